@@ -1,0 +1,2 @@
+#pragma once
+// The executed-movement, normative and speed-chart windows.

@@ -1,0 +1,104 @@
+#pragma once
+// The railway library's window on the world.  The console (Qt) implements
+// these interfaces; tests implement them with recorders.  Nothing in the
+// library talks to a screen, a speaker or a clock by any other way.
+#include "railway/no_qt.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace railway {
+
+// What kind of box a message is shown in.
+enum class BoxButtons : std::uint8_t { Ok, OkCancel, YesNo };
+enum class BoxIcon : std::uint8_t { None, Error, Warning, Information, Question };
+
+struct BoxRequest {
+    std::string text;      // UTF-8
+    std::string caption;   // UTF-8; empty for the platform's standard error dialog
+    BoxButtons buttons = BoxButtons::Ok;
+    BoxIcon icon = BoxIcon::None;
+    bool systemModal = false;
+    // The platform's standard error dialog (one OK button, caption and icon
+    // chosen by the platform).  When set, caption/icon/systemModal are ignored.
+    bool standardErrorDialog = false;
+    // Shown on the default desktop only (two-monitor layout of the scheme).
+    bool defaultDesktopOnly = false;
+};
+
+// Message boxes.  Show() blocks until the user answers and returns true for
+// OK or Yes.  While a box is open the console may keep running simulation
+// steps (dispatcher messages do not stop the timer): a caller must not hold
+// a reference to a train record across Show().
+class IDialogs {
+public:
+    virtual ~IDialogs() = default;
+    virtual bool Show(const BoxRequest& box) = 0;
+};
+
+// Sound output: the count of wave output devices (0 = no sound at all) and
+// playing one wave file asynchronously.  Paths use '/' ("Sound/Ring.wav").
+class ISound {
+public:
+    virtual ~ISound() = default;
+    virtual int WaveOutDevices() = 0;
+    virtual void Play(const std::string& path) = 0;
+};
+
+// Random(n): a whole number 0..n-1; 0 for n <= 0.
+class IRandom {
+public:
+    virtual ~IRandom() = default;
+    virtual int Random(int n) = 0;
+};
+
+// A millisecond tick counter that wraps at 2^32, like the platform's.
+class ITickSource {
+public:
+    virtual ~ITickSource() = default;
+    virtual std::uint32_t Ticks() = 0;
+};
+
+// Defaults that do nothing, for headless runs and tests that do not care.
+class NullDialogs final : public IDialogs {
+public:
+    bool Show(const BoxRequest&) override { return true; }
+};
+class NullSound final : public ISound {
+public:
+    int WaveOutDevices() override { return 0; }
+    void Play(const std::string&) override {}
+};
+
+// A deterministic generator (a 32-bit linear congruential one), seedable.
+class LcgRandom final : public IRandom {
+public:
+    explicit LcgRandom(std::uint32_t seed = 1) : state_(seed) {}
+    int Random(int n) override {
+        if (n <= 0) return 0;
+        state_ = state_ * 134775813u + 1u;
+        return static_cast<int>((static_cast<std::uint64_t>(state_) * static_cast<std::uint32_t>(n)) >> 32);
+    }
+    std::uint32_t Seed() const { return state_; }
+    void SetSeed(std::uint32_t s) { state_ = s; }
+
+private:
+    std::uint32_t state_;
+};
+
+// Records every box it is shown; answers with a scripted reply (default true).
+class RecordingDialogs final : public IDialogs {
+public:
+    std::vector<BoxRequest> shown;
+    std::vector<bool> answers;  // consumed front to back; true when exhausted
+    bool Show(const BoxRequest& box) override {
+        shown.push_back(box);
+        if (answers.empty()) return true;
+        bool a = answers.front();
+        answers.erase(answers.begin());
+        return a;
+    }
+};
+
+}  // namespace railway

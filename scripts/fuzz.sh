@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang (libFuzzer, AddressSanitizer,
+# UndefinedBehaviorSanitizer) into build-fuzz/ and runs each for the given
+# number of seconds (default 60) on its seed corpus in fuzz/corpus/<name>/.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+seconds="${1:-60}"
+cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DMOLK_FUZZ=ON -DMOLK_GUI=OFF -DMOLK_TESTS=OFF -DMOLK_BENCH=OFF
+cmake --build "$root/build-fuzz" --parallel "$(nproc)"
+shopt -s nullglob
+for exe in "$root"/build-fuzz/fuzz/*_fuzz; do
+  name="$(basename "$exe")"
+  seeds="$root/fuzz/corpus/${name%_fuzz}"
+  work="$root/build-fuzz/corpus-$name"
+  mkdir -p "$work"
+  echo "fuzzing $name for ${seconds}s"
+  "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "$work" "$seeds"
+done

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds everything and runs every test: the unit
+# and window tests under CTest (windows offscreen), then the data-file
+# fuzzer for a bounded short time on its seed corpus.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/setup.sh"
+"$root/scripts/build.sh"
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir "$root/build" --output-on-failure --parallel "$(nproc)"
+"$root/scripts/fuzz.sh" "${MOLK_FUZZ_SECONDS:-30}"
