@@ -6,7 +6,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_CXX_COMPILER=clang++ \
   -DMOLK_FUZZ=ON -DMOLK_GUI=OFF -DMOLK_TESTS=OFF -DMOLK_BENCH=OFF
 cmake --build "$root/build-fuzz" --parallel "$(nproc)"
 shopt -s nullglob
