@@ -60,6 +60,15 @@ public:
     virtual std::uint32_t Ticks() = 0;
 };
 
+// The pause that internal-error messages call before their box: it stops a
+// running simulation clock (and drops the speed-up to real speed); a paused
+// simulation stays paused.  The console stops its clock timer.
+class IPause {
+public:
+    virtual ~IPause() = default;
+    virtual void Pause() = 0;
+};
+
 // Defaults that do nothing, for headless runs and tests that do not care.
 class NullDialogs final : public IDialogs {
 public:
@@ -69,6 +78,13 @@ class NullSound final : public ISound {
 public:
     int WaveOutDevices() override { return 0; }
     void Play(const std::string&) override {}
+};
+
+// Counts the pauses asked for (tests check that an error paused first).
+class CountingPause final : public IPause {
+public:
+    int count = 0;
+    void Pause() override { ++count; }
 };
 
 // A deterministic generator (a 32-bit linear congruential one), seedable.

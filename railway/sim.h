@@ -14,11 +14,13 @@ struct Services {
     IDialogs* dialogs = &nullDialogs;
     ISound* sound = &nullSound;
     IRandom* random = &defaultRandom;
+    IPause* pause = &defaultPause;
 
     NullDialogs nullDialogs;
     NullSound nullSound;
     LcgRandom defaultRandom;
-    Services() : dialogs(&nullDialogs), sound(&nullSound), random(&defaultRandom) {}
+    CountingPause defaultPause;
+    Services() : dialogs(&nullDialogs), sound(&nullSound), random(&defaultRandom), pause(&defaultPause) {}
     Services(const Services&) = delete;
     Services& operator=(const Services&) = delete;
 };
@@ -27,6 +29,13 @@ struct Sim {
     Model M;
     Services S;
     Raster Scheme;  // the mnemonic scheme, palette indexes
+
+    // Indication: 1 during the on phase of lamp blinking (saved with the
+    // clock); 1 while the highlight of the selected station is shown (not saved).
+    std::uint8_t Mig_Vkl = 0;
+    std::uint8_t Podsvet_Vkl = 0;
+    // The station selected for control, 0 none.
+    std::uint8_t Nom_Vibr_Stanz = 0;
 
     int Random(int n) { return S.random->Random(n); }
 };
