@@ -4,7 +4,9 @@
 // library talks to a screen, a speaker or a clock by any other way.
 #include "railway/no_qt.h"
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,11 +82,16 @@ public:
     void Play(const std::string&) override {}
 };
 
-// Counts the pauses asked for (tests check that an error paused first).
+// Counts the pauses asked for (tests check that an error paused first),
+// then does what `then` says (a simulation stops its clock there).
 class CountingPause final : public IPause {
 public:
     int count = 0;
-    void Pause() override { ++count; }
+    std::function<void()> then;
+    void Pause() override {
+        ++count;
+        if (then) then();
+    }
 };
 
 // A deterministic generator (a 32-bit linear congruential one), seedable.
@@ -101,6 +108,25 @@ public:
 
 private:
     std::uint32_t state_;
+};
+
+// The platform's millisecond tick counter, taken from the steady clock and
+// cut to 32 bits (it wraps after about 49.7 days, as the platform's does).
+class SteadyTicks final : public ITickSource {
+public:
+    std::uint32_t Ticks() override {
+        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now().time_since_epoch());
+        return static_cast<std::uint32_t>(ms.count());
+    }
+};
+
+// A tick counter set by hand, for tests that drive real time themselves.
+class ManualTicks final : public ITickSource {
+public:
+    explicit ManualTicks(std::uint32_t start = 0) : now(start) {}
+    std::uint32_t now;
+    std::uint32_t Ticks() override { return now; }
 };
 
 // Records every box it is shown; answers with a scripted reply (default true).

@@ -4,6 +4,7 @@
 // the simulation.  Tests create one, load a section into it and drive it.
 #include "railway/no_qt.h"
 
+#include "railway/clock.h"
 #include "railway/model.h"
 #include "railway/raster.h"
 #include "railway/services.h"
@@ -15,20 +16,33 @@ struct Services {
     ISound* sound = &nullSound;
     IRandom* random = &defaultRandom;
     IPause* pause = &defaultPause;
+    ITickSource* ticks = &steadyTicks;
 
     NullDialogs nullDialogs;
     NullSound nullSound;
     LcgRandom defaultRandom;
     CountingPause defaultPause;
-    Services() : dialogs(&nullDialogs), sound(&nullSound), random(&defaultRandom), pause(&defaultPause) {}
+    SteadyTicks steadyTicks;
+    Services()
+        : dialogs(&nullDialogs), sound(&nullSound), random(&defaultRandom), pause(&defaultPause), ticks(&steadyTicks) {}
     Services(const Services&) = delete;
     Services& operator=(const Services&) = delete;
 };
 
+struct Sim;
+void Pause(Sim& sim);  // railway/step.h
+
 struct Sim {
+    // The default pause hook stops this simulation's clock.
+    Sim() { S.defaultPause.then = [this] { Pause(*this); }; }
+    Sim(const Sim&) = delete;
+    Sim& operator=(const Sim&) = delete;
+
     Model M;
     Services S;
     Raster Scheme;  // the mnemonic scheme, palette indexes
+    SimClock Clock;       // simulated clock, pace and the step's own counters
+    StationSelect Vibor;  // the route entry at the selected station and its lapse
 
     // Indication: 1 during the on phase of lamp blinking (saved with the
     // clock); 1 while the highlight of the selected station is shown (not saved).

@@ -1,0 +1,197 @@
+#include "railway/step.h"
+
+namespace railway {
+
+namespace {
+
+void NotifyPace(SimClock& c) {
+    if (c.View) c.View->PaceChanged(c.Running, c.Label_pause);
+}
+
+std::string SpeedLabel(int uskorenie) { return "x " + std::to_string(uskorenie + 1); }
+
+// The clock and the calendar, with the clock picture.
+void TaktChasov(SimClock& c) {
+    c.Desyat_Sek += 1;
+    if (c.Desyat_Sek >= 10) {
+        RisDvoetochie(c, true);
+        c.Desyat_Sek = 0;
+        c.Sek += 1;
+        if (c.Sek >= 60) {
+            c.Sek = 0;
+            c.Min += 1;
+            bool hour = false;
+            if (c.Min >= 60) {
+                c.Min = 0;
+                c.Chas += 1;
+                hour = true;
+                if (c.Chas >= 24) {
+                    c.Chas = 0;
+                    const int r = Sled_Data(c.Den, c.Mesyac);
+                    c.Den = r / 100;
+                    c.Mesyac = r % 100;
+                }
+            }
+            if (hour) {
+                RisCifra(c, 0, c.Chas < 10 ? kBlankCell : c.Chas / 10);
+                RisCifra(c, 1, c.Chas % 10);
+            }
+            RisCifra(c, 2, c.Min / 10);
+            RisCifra(c, 3, c.Min % 10);
+        }
+    }
+    if (c.Desyat_Sek == 4) RisDvoetochie(c, false);
+}
+
+// The selected station's control lapses when its countdown runs out.
+void TaktVibora(Sim& sim) {
+    StationSelect& v = sim.Vibor;
+    if (v.Vremya_Vibora <= 0 || v.Faza_Vibora != sim.Clock.Desyat_Sek) return;
+    if (v.Vremya_Vibora != 1) {
+        v.Vremya_Vibora -= 1;
+        return;
+    }
+    // Slot: the station highlight goes off here when it is on (lamp indication).
+    v.Vremya_Vibora = 0;
+    v.Faza_Vibora = 0;
+    v.Knopka1 = 0;
+    v.Knopka2 = 0;
+    v.Rejim_Otmena = false;
+    v.Rejim_Manevr = false;
+    v.Rejim_Bez_Signala = false;
+    // Slot: UstLamp(8 * (Nom_Vibr_Stanz - 1), dark), the station's indicator lamp.
+    sim.Nom_Vibr_Stanz = 0;
+}
+
+}  // namespace
+
+void StartClock(Sim& sim) {
+    SimClock& c = sim.Clock;
+    c.Tik_Baza = sim.S.ticks->Ticks();
+    c.Tik_Posl = c.Tik_Baza;
+    c.Running = true;
+    NotifyPace(c);
+}
+
+int Timer1Timer(Sim& sim) {
+    SimClock& c = sim.Clock;
+    if (!c.Running) return 0;
+    const std::uint32_t now = sim.S.ticks->Ticks();
+    const std::uint32_t lag = now - c.Tik_Baza;
+    // Behind by more than 150 ms: catch up at one due step per 70 ms.
+    if (lag > 150 && now - c.Tik_Posl < 70) return 0;
+    c.Tik_Posl = now;
+    if (lag < 100) return 0;
+    c.Tik_Baza += 100;
+    int passes = 0;
+    // Uskorenie is read anew after every pass: a pass that returns to real
+    // speed (a dispatcher message) or pauses ends the repetition.
+    do {
+        Takt(sim);
+        ++passes;
+    } while (c.Uskorenie > 0 && passes <= c.Uskorenie);
+    return passes;
+}
+
+void Takt(Sim& sim) {
+    SimClock& c = sim.Clock;
+    TaktChasov(c);
+    TaktVibora(sim);
+
+    // Blink phase: on for 4 tenths, off for 7.
+    c.Sch_Mig += 1;
+    if (c.Sch_Mig >= 11) {
+        c.Sch_Mig = 0;
+        // Slot: MiganieLamp(1), blinking lamps on.
+    }
+    if (c.Sch_Mig == 4) {
+        // Slot: MiganieLamp(0), blinking lamps off.
+    }
+
+    // The model's step routines, in this order; each decides from the clock
+    // and its own phase bytes on which passes it does its work.
+    // Slot 1: TStrel.Takt_Perevoda, switch throwing.
+    // Slot 2: ObrabKomand, pending route commands.
+    // Slot 3: TPereg.Takt_Smeny_Napr, stretch direction changes.
+    // Slot 4: TPereg.Takt_Zvonka, approach bells.
+    // Slot 5: KontrolMarsh, supervision of established routes.
+    // Slot 6: Takt_Razresh, departure-permission countdowns.
+    // Slot 7: TPoezd.Dvijenie, train movement.
+    // Slot 8: Doklady_DSP, duty-officer reports and questions.
+    if (sim.M.Tip_Uchastka() == 1) {
+        // Slot 9: Avto_DSP, automatic duty officers.
+        // Slot 10: Konci_Uchastka, terminal stations.
+    }
+    // Slot 11: Prov_Plan_Form, formation plan.
+    // Slot 12: Avto_Formir, random formation of extra trains.
+    // Slot 13: TOchered_Form.Sdvig_Ocheredi for every queue of Ocheredi, in index order.
+
+    // Every ten seconds the graphs' time line moves to the current time.
+    if (c.Desyat_Sek == 0 && c.Sek % 10 == 0) {
+        c.Liniya_X = LiniyaVremeniX(c.Chas, c.Min);
+        // Slot: both graph windows place their ImageTimeLine at Liniya_X minus their scroll position.
+        if (c.Sek == 0 && c.Min % 5 == 0) {
+            // Slot: TForm_GID.ClearPGD, erasing the old part of the drawing layer.
+        }
+    }
+
+    // Every second the snapshot, and the save file every Sohr_Kajd_Min minutes.
+    if (c.Desyat_Sek == 0) {
+        // Slot: Sohr_Sost(0), the state snapshot into memory.
+        c.Sch_Avtosohr += 1;
+        if (c.Sch_Avtosohr == c.Sohr_Kajd_Min * 60) {
+            // Slot: Sohr_Sost(1), the save to disk.
+            c.Sch_Avtosohr = 0;
+        }
+    }
+}
+
+void PaceFaster(Sim& sim) {
+    SimClock& c = sim.Clock;
+    if (!c.Running) return;
+    if (c.Uskorenie < 499) c.Uskorenie += 1;
+    c.Label_pause = SpeedLabel(c.Uskorenie);
+    NotifyPace(c);
+}
+
+void PaceReal(Sim& sim) {
+    SimClock& c = sim.Clock;
+    if (!c.Running || c.Uskorenie <= 0) return;
+    c.Uskorenie_Pred = c.Uskorenie;
+    c.Uskorenie = 0;
+    c.Tik_Baza = sim.S.ticks->Ticks();
+    c.Tik_Posl = c.Tik_Baza;
+    c.Label_pause.clear();
+    NotifyPace(c);
+}
+
+void PaceBack(Sim& sim) {
+    SimClock& c = sim.Clock;
+    if (!c.Running || c.Uskorenie != 0 || c.Uskorenie_Pred <= 0) return;
+    c.Uskorenie = c.Uskorenie_Pred;
+    c.Label_pause = SpeedLabel(c.Uskorenie);
+    NotifyPace(c);
+}
+
+void Pause(Sim& sim) {
+    SimClock& c = sim.Clock;
+    if (!c.Running) return;
+    c.Running = false;
+    c.Label_pause = "Пауза";
+    c.Uskorenie = 0;
+    NotifyPace(c);
+}
+
+void PauseToggle(Sim& sim) {
+    SimClock& c = sim.Clock;
+    if (c.Running) {
+        Pause(sim);
+        return;
+    }
+    c.Running = true;
+    c.Tik_Baza = sim.S.ticks->Ticks();
+    c.Label_pause.clear();
+    NotifyPace(c);
+}
+
+}  // namespace railway
