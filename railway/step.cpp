@@ -1,5 +1,7 @@
 #include "railway/step.h"
 
+#include "railway/indication.h"
+
 namespace railway {
 
 namespace {
@@ -51,7 +53,7 @@ void TaktVibora(Sim& sim) {
         v.Vremya_Vibora -= 1;
         return;
     }
-    // Slot: the station highlight goes off here when it is on (lamp indication).
+    if (sim.Podsvet_Vkl == 1) PodsvetStanz(sim, 0, 1);
     v.Vremya_Vibora = 0;
     v.Faza_Vibora = 0;
     v.Knopka1 = 0;
@@ -59,7 +61,7 @@ void TaktVibora(Sim& sim) {
     v.Rejim_Otmena = false;
     v.Rejim_Manevr = false;
     v.Rejim_Bez_Signala = false;
-    // Slot: UstLamp(8 * (Nom_Vibr_Stanz - 1), dark), the station's indicator lamp.
+    UstLamp(sim, 8 * (sim.Nom_Vibr_Stanz - 1), 0);
     sim.Nom_Vibr_Stanz = 0;
 }
 
@@ -102,10 +104,10 @@ void Takt(Sim& sim) {
     c.Sch_Mig += 1;
     if (c.Sch_Mig >= 11) {
         c.Sch_Mig = 0;
-        // Slot: MiganieLamp(1), blinking lamps on.
+        MiganieLamp(sim, 1);
     }
     if (c.Sch_Mig == 4) {
-        // Slot: MiganieLamp(0), blinking lamps off.
+        MiganieLamp(sim, 0);
     }
 
     // The model's step routines, in this order; each decides from the clock
