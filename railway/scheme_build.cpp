@@ -71,15 +71,7 @@ void SchemeBuild::Kopir_Elem(const AtlasRect& e, int x, int y, int lamp, AtlasSp
 void SchemeBuild::RegLamp(int lamp, int x, int y, int shape) {
     const std::size_t kol = std::min(M.Kol_Lamp(), M.Koord_Lamp.size());
     if (lamp < 0 || static_cast<std::size_t>(lamp) >= kol) {
-        if (!lampOverflowReported) {
-            lampOverflowReported = true;
-            BoxRequest box;
-            box.text = "Лампа №" + std::to_string(lamp) + " вне таблицы ламп (всего ламп " + std::to_string(kol) +
-                       "): на мнемосхеме не показана";
-            box.caption = "Ошибка данных";
-            box.icon = BoxIcon::Error;
-            Dialogs.Show(box);
-        }
+        ReportLampOutside(lamp);
         return;
     }
     // The table holds unsigned 16-bit words, as the indication reads them.
@@ -87,7 +79,38 @@ void SchemeBuild::RegLamp(int lamp, int x, int y, int shape) {
         TKoord_Lamp{static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), static_cast<std::uint16_t>(shape)};
 }
 
+void SchemeBuild::ReportLampOutside(int lamp) {
+    if (lampOverflowReported) return;
+    lampOverflowReported = true;
+    BoxRequest box;
+    box.text = "Лампа №" + std::to_string(lamp) + " вне таблицы ламп (всего ламп " + std::to_string(M.Kol_Lamp()) +
+               "): на мнемосхеме не показана";
+    box.caption = "Ошибка данных";
+    box.icon = BoxIcon::Error;
+    Dialogs.Show(box);
+}
+
 namespace {
+
+// The lamp numbers that the layout blocks give the stretches and the
+// permission lamps, checked against the lamp table before drawing.
+void ProvLampNumbers(SchemeBuild& b) {
+    const std::size_t kol = b.M.Kol_Lamp();
+    auto check = [&](std::uint16_t lamp) {
+        if (lamp != 0 && lamp >= kol) b.ReportLampOutside(lamp);
+    };
+    for (int n = 1; n <= b.StationCount(); ++n) {
+        check(b.Fragm(n, 9));
+        check(b.Fragm(n, 10));
+    }
+    const DataFile& d = b.M.Data;
+    if (d.Start(Block::Data_Graph_Peregon) == 0) return;
+    for (std::size_t rec = d.Start(Block::Data_Graph_Peregon); rec < d.Mas_Data.size(); rec += 12) {
+        if (d.W(rec) == 0xFFFF) break;
+        if (d.W(rec) == 0 && d.W(rec + 1) == 0) continue;
+        for (std::size_t k = 7; k <= 10; ++k) check(d.W(rec + k));
+    }
+}
 
 // The width of station j's name image: the pixels of row 10j before the
 // first one of the colour of pixel (0, 9).  A row without that colour ends
@@ -188,9 +211,10 @@ bool ProrisMnemoshemi(SchemeBuild& b) {
     b.Scheme.Palette = b.Panel.Palette;
     b.Scheme.FillRect(0, 0, b.W(), b.H(), b.Atlas.At(atlas::Background.x, atlas::Background.y));
 
+    ProvLampNumbers(b);
     for (int n = 1; n <= b.StationCount(); ++n) DrawStation(b, n);
 
-    // The stretches are drawn by the stretch drawing: DrawPeregony(b);
+    // The stretches: RisPeregony(b.S, b.Atlas, StretchDrawOptions{b.Vid, b.Vse_Tochki});
     return true;
 }
 

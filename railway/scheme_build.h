@@ -11,6 +11,7 @@
 #include "railway/model.h"
 #include "railway/raster.h"
 #include "railway/services.h"
+#include "railway/sim.h"
 
 #include <cstdint>
 #include <string>
@@ -48,11 +49,12 @@ struct StationPlace {
 
 // The state of one scheme build, shared by the stations and the stretches.
 struct SchemeBuild {
-    SchemeBuild(Model& m, Raster& scheme, const Raster& panel, const Raster& atlasPicture, IDialogs& dialogs)
-        : M(m), Scheme(scheme), Panel(panel), Atlas(atlasPicture), Dialogs(dialogs) {}
+    SchemeBuild(Sim& sim, const Raster& panel, const Raster& atlasPicture)
+        : S(sim), M(sim.M), Scheme(sim.Scheme), Panel(panel), Atlas(atlasPicture), Dialogs(*sim.S.dialogs) {}
 
+    Sim& S;
     Model& M;             // Mas_Data and the block starts; Koord_Lamp is filled
-    Raster& Scheme;       // the scheme picture being built
+    Raster& Scheme;       // the scheme picture being built (sim.Scheme)
     const Raster& Panel;  // the panel bitmap "Molk.bmp"
     const Raster& Atlas;  // the element atlas
     IDialogs& Dialogs;
@@ -75,6 +77,8 @@ struct SchemeBuild {
     // has no entry: it is skipped, and the first such number of the build is
     // reported once.
     void RegLamp(int lamp, int x, int y, int shape);
+    // Reports a lamp number without an entry, once per build.
+    void ReportLampOutside(int lamp);
 
     bool lampOverflowReported = false;
 };
@@ -85,11 +89,6 @@ struct SchemeBuild {
 // entries 0 first).  Returns false, leaving an empty scheme, when the view
 // is degenerate (the load has reported it already).
 bool ProrisMnemoshemi(SchemeBuild& b);
-
-// The stretches of [Data_Graph_Peregon], drawn after the stations, record by
-// record until word 0 = FFFFh, records whose words 0 and 1 are both 0
-// skipped.
-void DrawPeregony(SchemeBuild& b);
 
 // Molk.bmp in dir, found without regard to case; false with a reason when
 // it is missing or no 4-bit bitmap.
