@@ -2,6 +2,7 @@
 
 #include "railway/bmp4.h"
 #include "railway/scheme_palette.h"
+#include "railway/stretch_draw.h"
 
 #include <algorithm>
 #include <cctype>
@@ -214,7 +215,7 @@ bool ProrisMnemoshemi(SchemeBuild& b) {
     ProvLampNumbers(b);
     for (int n = 1; n <= b.StationCount(); ++n) DrawStation(b, n);
 
-    // The stretches: RisPeregony(b.S, b.Atlas, StretchDrawOptions{b.Vid, b.Vse_Tochki});
+    RisPeregony(b.S, b.Atlas, StretchDrawOptions{b.Vid, b.Vse_Tochki});
     return true;
 }
 

@@ -418,3 +418,30 @@ TEST(SchemeBuildView, SelectedViewGivesSizeAndPlaces) {
 
 }  // namespace
 }  // namespace railway
+
+namespace railway {
+namespace {
+
+TEST(SchemeBuildView, StretchesAreDrawnWithTheScheme) {
+    Sim sim;
+    Raster panel = Panel(200, 200, {20, 20});
+    LaySection(sim, 800, 501,
+               {{{150, 150, 150, 150, 150, 150, 1, 0, 0, 0, 0, 0}, {200, 300, 0, 0}},
+                {{150, 150, 150, 150, 150, 150, 1, 0, 0, 0, 0, 0}, {600, 300, 0, 0}}},
+               {16, 8},
+               {1, 2, 50, 0, 1050, 0, 1, 16, 18, 20, 21, 0, 0xFFFF});
+    const Raster atlasPic = MakeAtlas();
+    SchemeBuild b(sim, panel, atlasPic);
+    ASSERT_TRUE(ProrisMnemoshemi(b));
+    // Ends (250, 300) and (550, 300): two block sections at the ends.
+    ExpectLamp(sim, 20, 252, 299, 11);
+    ExpectLamp(sim, 21, 538, 299, 11);
+    EXPECT_EQ(sim.Scheme.At(300, 298), pal::Black);
+    EXPECT_EQ(sim.Scheme.At(300, 302), pal::Black);
+    EXPECT_EQ(sim.Scheme.At(300, 303), pal::Fon);
+    EXPECT_NE(sim.M.Koord_Lamp[16].shape, 0);  // the left arrow
+    EXPECT_NE(sim.M.Koord_Lamp[18].shape, 0);  // the right arrow
+}
+
+}  // namespace
+}  // namespace railway
