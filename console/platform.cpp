@@ -1,0 +1,83 @@
+#include "console/platform.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QScreen>
+#include <QSoundEffect>
+#include <QStyle>
+#include <QUrl>
+
+namespace console {
+
+std::vector<QSize> QtScreen::Monitors() {
+    std::vector<QSize> out;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary) out.push_back(primary->geometry().size());
+    for (const QScreen* s : QGuiApplication::screens())
+        if (s != primary) out.push_back(s->geometry().size());
+    return out;
+}
+
+// The window manager draws the frame; before a window is shown its size is
+// not known, so the style's frame and title metrics stand for it.
+int QtScreen::FrameWidth() {
+    return QApplication::style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+}
+
+int QtScreen::CaptionHeight() {
+    return QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+}
+
+QtTickSource::QtTickSource(std::uint32_t start) : start_(start) { timer_.start(); }
+
+std::uint32_t QtTickSource::Ticks() {
+    return static_cast<std::uint32_t>(start_ + static_cast<std::uint64_t>(timer_.elapsed()));
+}
+
+QString FindFileNoCase(const QString& dir, const QString& relative) {
+    QString rel = relative;
+    rel.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QStringList parts = rel.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (parts.isEmpty()) return {};
+    QDir d(dir.isEmpty() ? QDir::currentPath() : dir);
+    for (int i = 0; i < parts.size(); ++i) {
+        const bool last = i + 1 == parts.size();
+        const QDir::Filters f = last ? QDir::Files : (QDir::Dirs | QDir::NoDotAndDotDot);
+        QString found;
+        // An exact match first, then any spelling of the same name.
+        if (QFileInfo(d.filePath(parts[i])).exists() && (last ? QFileInfo(d.filePath(parts[i])).isFile()
+                                                              : QFileInfo(d.filePath(parts[i])).isDir()))
+            found = parts[i];
+        else
+            for (const QString& e : d.entryList(f | QDir::Hidden))
+                if (e.compare(parts[i], Qt::CaseInsensitive) == 0) {
+                    found = e;
+                    break;
+                }
+        if (found.isEmpty()) return {};
+        if (last) return d.filePath(found);
+        d.setPath(d.filePath(found));
+    }
+    return {};
+}
+
+QtSound::QtSound(QString baseDir) : base_(std::move(baseDir)) {}
+QtSound::~QtSound() = default;
+
+int QtSound::WaveOutDevices() { return static_cast<int>(QMediaDevices::audioOutputs().size()); }
+
+void QtSound::Play(const std::string& path) {
+    const QString file = FindFileNoCase(base_, QString::fromStdString(path));
+    last_ = file;
+    if (file.isEmpty()) return;
+    if (!effect_) effect_ = std::make_unique<QSoundEffect>();
+    effect_->stop();
+    effect_->setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
+    effect_->play();
+}
+
+}  // namespace console
