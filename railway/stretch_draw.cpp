@@ -1,5 +1,7 @@
 #include "railway/stretch_draw.h"
 
+#include "railway/atlas.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -16,18 +18,19 @@ constexpr std::size_t kRecWords = 12;
 struct Elem {
     int l, t, r, b, lx, ly;
 };
-constexpr Elem kS1{25, 37, 39, 41, 27, 38};      // block section
-constexpr Elem kS2{25, 37, 42, 41, 27, 38};      // block section with right joint
-constexpr Elem kS3{22, 37, 39, 41, 27, 38};      // left joint and block section
-constexpr Elem kJoint{40, 37, 42, 41, 0, 0};     // joint
-constexpr Elem kArrowL{21, 12, 41, 22, 28, 16};  // left arrow
-constexpr Elem kArrowLLab{21, 8, 56, 22, 28, 16};  // left arrow with the РОЧ label
-constexpr int kRochX = 46, kRochY = 16;
-constexpr Elem kArrowR{23, 56, 43, 66, 26, 60};  // right arrow
-constexpr Elem kArrowRLab{8, 56, 43, 70, 26, 60};  // right arrow with the РОН label
-constexpr int kRonX = 8, kRonY = 60;
-constexpr Elem kSigL{28, 28, 42, 32, 0, 0};  // left-facing signal
-constexpr Elem kSigR{22, 46, 36, 50, 0, 0};  // right-facing signal
+constexpr Elem E(AtlasRect r, AtlasSpot s = {}) { return {r.l, r.t, r.r, r.b, s.x, s.y}; }
+constexpr Elem kS1 = E(atlas::Block, atlas::BlockLamp);               // block section
+constexpr Elem kS2 = E(atlas::BlockRightJoint, atlas::BlockLamp);     // block section with right joint
+constexpr Elem kS3 = E(atlas::LeftJointBlock, atlas::BlockLamp);      // left joint and block section
+constexpr Elem kJoint = E(atlas::Joint);                              // joint
+constexpr Elem kArrowL = E(atlas::LeftArrow, atlas::LeftArrowLamp);  // left arrow
+constexpr Elem kArrowLLab = E(atlas::LeftArrowWithLabel, atlas::LeftArrowLamp);  // with the РОЧ label
+constexpr int kRochX = atlas::RochLamp.x, kRochY = atlas::RochLamp.y;
+constexpr Elem kArrowR = E(atlas::RightArrow, atlas::RightArrowLamp);  // right arrow
+constexpr Elem kArrowRLab = E(atlas::RightArrowWithLabel, atlas::RightArrowLamp);  // with the РОН label
+constexpr int kRonX = atlas::RonLamp.x, kRonY = atlas::RonLamp.y;
+constexpr Elem kSigL = E(atlas::LeftSignal);   // left-facing signal
+constexpr Elem kSigR = E(atlas::RightSignal);  // right-facing signal
 
 // A signed offset of the data file: below 1000 positive, 1000 + k is -k.
 int Offset(std::uint16_t w) { return w < 1000 ? w : -(static_cast<int>(w) - 1000); }

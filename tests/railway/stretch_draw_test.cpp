@@ -2,6 +2,7 @@
 // compact and the full layout, signals, direction arrows with the
 // permission lamps, split stretches and faulty records; and the lamps
 // registered for the indication to light.
+#include "railway/atlas.h"
 #include "railway/indication.h"
 #include "railway/stretch_draw.h"
 #include "tests/railway/lamp_fixture.h"
@@ -406,6 +407,46 @@ TEST(StretchDraw, LampNumbersOutsideTheTableAreNotRegistered) {
     EXPECT_TRUE(PlacedAt(s, 399, 502, 299));
     EXPECT_EQ(s.sim.M.Koord_Lamp.size(), 400u);
     EXPECT_EQ(s.At(589, 283), kMark);  // the element itself is drawn
+}
+
+}  // namespace
+}  // namespace railway
+
+namespace railway {
+namespace {
+
+using namespace testing_lamps;
+
+// The program's own atlas: every lamp the stretch drawing registers lies on
+// an unlit lamp bar of the element, which the indication then lights.
+TEST(StretchDrawAtlas, RegisteredLampsLightOnTheAtlasElements) {
+    for (bool full : {false, true}) {
+        SCOPED_TRACE(full ? "full layout" : "compact layout");
+        Sim sim;
+        Prepare(sim, 400, 800, 400);
+        PutBlock(sim, Block::Data_Graph_Vid, {1, 800, 401, 0, 500, 300, 0, 0, 700, 300, 0, 0});
+        PutBlock(sim, Block::Data_Graph_Fragm,
+                 {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 51, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 50, 0, 0});
+        PutBlock(sim, Block::Data_Graph_Peregon,
+                 {1, 2, 0, 0, 0, 0, 1, 300, 302, 200, 203, 1, 0xFFFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+        const Raster atlas = MakeAtlas();
+        RisPeregony(sim, atlas, StretchDrawOptions{1, full});
+        for (int lamp : {200, 201, 202, 203, 300, 302, 50, 51}) {
+            SCOPED_TRACE(lamp);
+            const TKoord_Lamp k = sim.M.Koord_Lamp[static_cast<std::size_t>(lamp)];
+            ASSERT_EQ(k.shape, 11);
+            EXPECT_EQ(sim.Scheme.At(k.x + 5, k.y + 1), kPalDarkGrey);
+            for (int code : {1, 2, 3, 0}) {
+                UstLamp(sim, lamp, code);
+                EXPECT_EQ(sim.Scheme.At(k.x + 5, k.y + 1), BodyOf(code)) << code;
+            }
+        }
+        // The band under a block lamp stays black.
+        const TKoord_Lamp k = sim.M.Koord_Lamp[200];
+        UstLamp(sim, 200, 1);
+        EXPECT_EQ(sim.Scheme.At(k.x + 5, k.y - 1), kPalBlack);
+        EXPECT_EQ(sim.Scheme.At(k.x + 5, k.y + 3), kPalBlack);
+    }
 }
 
 }  // namespace
