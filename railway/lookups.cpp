@@ -1,0 +1,89 @@
+#include "railway/lookups.h"
+
+#include <cstdio>
+
+namespace railway {
+
+namespace {
+
+// A section number as four upper-case hexadecimal digits ("00AB").
+std::string Hex4(unsigned v) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%04X", v & 0xFFFFu);
+    return buf;
+}
+
+void NotASwitchSection(Sim& sim, const char* routine, std::uint16_t sekz) {
+    sim.S.pause->Pause();
+    BoxRequest box;
+    box.text = std::string("п/п ") + routine + " - секция " + Hex4(sekz) + "H не относится к стрелке";
+    box.caption = "Ошибка!";
+    box.icon = BoxIcon::Error;
+    box.systemModal = true;
+    sim.S.dialogs->Show(box);
+}
+
+}  // namespace
+
+const TRec_Data_Str* DataStrSekz(const Model& m, std::uint16_t sekz) {
+    for (const TRec_Data_Str& d : m.Mas_Data_Str)
+        if (d.Sekz == sekz) return &d;
+    return nullptr;
+}
+
+std::optional<std::uint8_t> VichNomStr(Sim& sim, std::uint16_t sekz) {
+    if (const TRec_Data_Str* d = DataStrSekz(sim.M, sekz)) return d->Nom_Strel;
+    NotASwitchSection(sim, "Strel.VichNomStr", sekz);
+    return std::nullopt;
+}
+
+std::optional<std::uint8_t> VichNomStanz(Sim& sim, std::uint16_t sekz) {
+    if (const TRec_Data_Str* d = DataStrSekz(sim.M, sekz)) return d->Stanz;
+    NotASwitchSection(sim, "Strel.VichNomStanz", sekz);
+    return std::nullopt;
+}
+
+bool Est_Zadan_Otpr(const Model& m, std::uint8_t stanz, std::uint8_t napr, std::uint8_t put) {
+    for (const TRec_Zadan_DSP& z : m.Zadan_DSP)
+        if (z.Stanz == stanz && z.Napr == napr && z.Put == put && z.Chetnost == napr) return true;
+    return false;
+}
+
+int Kol_Aktivnih(const Model& m, int flag) {
+    const int top = flag == 0 ? 5 : 4;
+    int n = 0;
+    for (std::size_t i = 0; i < m.Poezd.Count(); ++i) {
+        const int vid = m.Poezd.GetItem(static_cast<long long>(i)).Vid;
+        if (vid >= 1 && vid <= top) ++n;
+    }
+    return n;
+}
+
+long long Find_Gol(const Model& m, std::uint16_t sekz, int mode) {
+    for (std::size_t i = 0; i < m.Poezd.Count(); ++i) {
+        const TRec_Poezd& p = m.Poezd.GetItem(static_cast<long long>(i));
+        if (p.Sekz_Gol != sekz) continue;
+        // Only the first record with its head on the section is considered.
+        if (mode == 0 && p.Vid >= 1 && p.Vid <= 5) return static_cast<long long>(i);
+        if (mode == 1 && p.Vid > 5) return static_cast<long long>(i);
+        return -1;
+    }
+    return -1;
+}
+
+std::optional<std::size_t> Find_index_nom_poezd(Sim& sim, std::uint16_t nomer) {
+    const TPoezd& list = sim.M.Poezd;
+    for (std::size_t i = 0; i < list.Count(); ++i) {
+        const TRec_Poezd& p = list.GetItem(static_cast<long long>(i));
+        if (p.Vid != 0 && p.Nomer == nomer) return i;
+    }
+    sim.S.pause->Pause();
+    BoxRequest box;
+    box.text = "п/п Poezd.Find_index_nom_poezd - не найден номер поезда " + std::to_string(nomer);
+    box.buttons = BoxButtons::Ok;
+    box.standardErrorDialog = true;
+    sim.S.dialogs->Show(box);
+    return std::nullopt;
+}
+
+}  // namespace railway
