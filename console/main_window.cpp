@@ -1,6 +1,8 @@
 #include "console/main_window.h"
 
 #include "console/fonts.h"
+#include "railway/atlas.h"
+#include "railway/scheme_build.h"
 #include "railway/step.h"
 
 #include <QAction>
@@ -16,6 +18,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 
 namespace console {
@@ -185,11 +188,22 @@ void TForm1::UpdateMenuBar() {
 }
 
 void TForm1::ProrisMnemoshemi() {
-    const ViewSize v = ReadViewSize(sim_.M.Data, nastr_.SpinEdit_Vid);
+    railway::Raster panel;
+    // A panel that cannot be read leaves the stations undrawn; start-up has
+    // checked that the file is there.
+    railway::LoadPanelBitmap(std::string(), panel);
+    Image_Zagr = std::move(panel);
+    ProrisMnemoshemi(Image_Zagr);
+}
+
+void TForm1::ProrisMnemoshemi(const railway::Raster& panel) {
+    // The view as the scheme build takes it: the setting within 1..Nv.
+    const int nv = sim_.M.Data.W(railway::Block::Data_Graph_Vid, 0);
+    vid_ = std::clamp(nastr_.SpinEdit_Vid, 1, std::max(1, nv));
+    const ViewSize v = ReadViewSize(sim_.M.Data, vid_);
     const int w = v.width, h = std::max(0, v.heightWord - 1);
     Image_mnem->move(0, 0);
     Image_mnem->resize(w, h);
-    if (sim_.Scheme.Width() != w || sim_.Scheme.Height() != h) sim_.Scheme.Reset(w, h, 1);
     Klient->setFixedSize(w, h);
 
     const int frame = screen_.FrameWidth(), caption = screen_.CaptionHeight();
@@ -229,7 +243,12 @@ void TForm1::ProrisMnemoshemi() {
             b->setVisible(nastr_.CheckBox_Pokaz_Knopki);
         }
 
-    // The scheme build follows here; then the menu bar, once.
+    // The scheme itself; then the menu bar, once.
+    if (Image2.Width() == 0) Image2 = railway::MakeAtlas();
+    railway::SchemeBuild build(sim_, panel, Image2);
+    build.Vid = vid_;
+    build.Vse_Tochki = nastr_.CheckBox_Vse_Tochki;
+    railway::ProrisMnemoshemi(build);
     Image_mnem->SetRaster(&sim_.Scheme);
     if (Vis_Menu < 1) {
         if (!geom_.border) PadMenu();
@@ -312,7 +331,7 @@ void TForm1::Image_mnemMouseMove(Qt::KeyboardModifiers, int, int y) {
     }
 }
 
-int TForm1::StanzNaSheme(int x, int y) const { return StationAt(sim_.M.Data, nastr_.SpinEdit_Vid, x, y); }
+int TForm1::StanzNaSheme(int x, int y) const { return StationAt(sim_.M.Data, vid_, x, y); }
 
 void TForm1::Image_mnemMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
     if (button != Qt::LeftButton && button != Qt::RightButton) return;

@@ -31,6 +31,7 @@ struct WindowSettings {
     bool CheckBox_Bez_Zagol = false;        // "Окно схемы без заголовка"
     bool CheckBox_Ne_skrivat_menu = true;   // "Не скрывать главное меню"
     bool CheckBox_Pokaz_Knopki = true;      // "Показывать кнопки управления"
+    bool CheckBox_Vse_Tochki = false;       // every block section drawn on the stretches
 };
 
 class TForm1 final : public QMainWindow, public railway::IPaceView {
@@ -39,8 +40,11 @@ public:
     ~TForm1() override;
 
     // Sizes and places the window for the selected view and the monitors,
-    // lays out the buttons and prepares the menu bar.  Called once at start-up.
+    // lays out the buttons, builds the scheme from the panel bitmap and
+    // prepares the menu bar.  Called once at start-up; the first form loads
+    // "Molk.bmp" from the current directory into Image_Zagr.
     void ProrisMnemoshemi();
+    void ProrisMnemoshemi(const railway::Raster& panel);
 
     // The automatic menu: shown while the mouse is at the top of the scheme,
     // hidden when it moves below the menu height.  Other windows call it
@@ -91,6 +95,8 @@ public:
     QSize OuterSize() const { return outer_; }
 
     // The components.
+    railway::Raster Image_Zagr;  // the panel bitmap "Molk.bmp"
+    railway::Raster Image2;      // the element atlas
     RasterView* Image_mnem = nullptr;
     RasterView* Image_Clock = nullptr;
     QLabel* Label_pause = nullptr;
@@ -124,6 +130,7 @@ private:
     WindowGeometry geom_;
     QSize outer_;
     bool laidOut_ = false;
+    int vid_ = 1;  // the scheme view in use
     QTimer refresh_;
     struct WheelWindow {
         QWidget* window;

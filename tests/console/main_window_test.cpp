@@ -1,6 +1,7 @@
 // The main window on the offscreen platform: layout for one and two
 // monitors, the automatic menu, scrolling and the scheme clicks.
 #include "console/main_window.h"
+#include "railway/scheme_palette.h"
 #include "railway/step.h"
 #include "window_fixture.h"
 
@@ -29,7 +30,7 @@ struct Window {
         : screen(std::move(monitors), kFrame, kCaption), nastr(s) {
         console_test::OneView(sim.M.Data, w, heightWord, 300);
         form = std::make_unique<TForm1>(sim, screen, nastr);
-        form->ProrisMnemoshemi();
+        form->ProrisMnemoshemi(railway::Raster());
     }
     void ShowActive() {
         form->show();
@@ -283,7 +284,7 @@ TEST(MainWindow, SchemeClicksPickTheStation) {
     console_test::FillLayout(sim.M.Data, {{1600, 900, 0}}, {{100, 200, 299, 259, 150, 250}, {0, 0, 99, 59, 0, 0}},
                              {{{400, 500, 0}}, {{500, 450, 0}}});
     TForm1 form(sim, screen, nastr);
-    form.ProrisMnemoshemi();
+    form.ProrisMnemoshemi(railway::Raster());
     std::vector<std::pair<int, int>> calls;  // station, Otkr_Zadan during the call
     form.StationKey = [&](int n) { calls.emplace_back(n, form.Otkr_Zadan); };
     struct Case {
@@ -338,6 +339,53 @@ TEST(MainWindow, ClockTimerFollowsThePace) {
     // The timer runs the steps: after a while the simulated clock has moved.
     QTest::qWait(350);
     EXPECT_GT(w.sim.Clock.Sek * 10 + w.sim.Clock.Desyat_Sek, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainWindow, ShowsTheBuiltSchemeAndItsLampChanges) {
+    railway::Sim sim;
+    FixedScreen screen({kHd});
+    WindowSettings nastr;
+    console_test::FillLayout(sim.M.Data, {{800, 600, 0}}, {{0, 20, 99, 59, 50, 50}}, {{{400, 300, 0}}});
+    sim.M.Lamp.Resize(8);
+    // A panel with the scheme palette, a name 30 pixels wide in row 0 and a
+    // fragment of black track at (0,40)-(99,44).
+    railway::Raster panel(120, 80, railway::pal::Fon);
+    panel.Palette = railway::DefaultSchemePalette();
+    for (int x = 0; x < 120; ++x) panel.Set(x, 9, railway::pal::Cyan);
+    panel.FillRect(0, 0, 30, 9, railway::pal::DarkGrey);
+    panel.Set(30, 0, railway::pal::Cyan);
+    panel.FillRect(0, 40, 100, 5, railway::pal::Black);
+    TForm1 form(sim, screen, nastr);
+    form.ProrisMnemoshemi(panel);
+
+    const QImage& img = form.Image_mnem->Picture();
+    ASSERT_EQ(img.size(), QSize(800, 599));
+    EXPECT_EQ(img.format(), QImage::Format_Indexed8);
+    EXPECT_EQ(img.color(railway::pal::Fon), qRgb(80, 128, 80));
+    EXPECT_EQ(img.pixelIndex(5, 5), railway::pal::Fon);
+    // The fragment's track: anchor (50,50) on (400,300), so panel (0,40) is at (350,290).
+    EXPECT_EQ(img.pixelIndex(350, 290), railway::pal::Black);
+    EXPECT_EQ(img.pixelIndex(449, 294), railway::pal::Black);
+    // The name plate lamp of station 1 is registered where the picture shows the plate.
+    ASSERT_EQ(sim.M.Koord_Lamp.size(), 8u);
+    const railway::TKoord_Lamp plate = sim.M.Koord_Lamp[0];
+    EXPECT_EQ(plate.x, 400 - 42 + 19);
+    EXPECT_EQ(plate.y, 300 - 88);
+    EXPECT_EQ(img.pixelIndex(plate.x + 1, plate.y + 1), railway::pal::DarkGrey);
+
+    // A lamp painted into the scheme reaches the picture at the next refresh.
+    sim.Scheme.FillRect(plate.x, plate.y, 30, 9, railway::pal::Green);
+    EXPECT_EQ(form.Image_mnem->Picture().pixelIndex(plate.x + 1, plate.y + 1), railway::pal::DarkGrey);
+    form.ObnovitKartinki();
+    EXPECT_EQ(form.Image_mnem->Picture().pixelIndex(plate.x + 1, plate.y + 1), railway::pal::Green);
+    // So does a new background colour.
+    railway::Ust_Cvet_Fona(sim.Scheme, 100, 100, 100, 100);
+    form.ObnovitKartinki();
+    EXPECT_EQ(form.Image_mnem->Picture().color(railway::pal::Fon), qRgb(100, 100, 100));
 }
 
 }  // namespace
