@@ -368,7 +368,8 @@ void UstSostSekz(Sim& sim, int s, int mode) {
 
         int lamp = 0;
         if (SekzLamp(sim, s, lamp)) {
-            UstLampMig(sim, lamp, c);
+            // Lamp 0 marks a section that is shown by no lamp.
+            if (lamp != 0) UstLampMig(sim, lamp, c);
             return;
         }
 
@@ -392,7 +393,9 @@ void UstSostSekz(Sim& sim, int s, int mode) {
         for (std::size_t k = 1; k < sim.M.Pereg.Count(); ++k) {
             const TRec_Peregon& p = sim.M.Pereg.GetItem(static_cast<long long>(k));
             if (s < p.Sekz_Perv || s > p.Sekz_Posl) continue;
-            UstLamp(sim, p.Lamp_Perv + (s - p.Sekz_Perv), c);
+            // A stretch whose first block lamp is 0 has no block lamps (lamp 0
+            // is the first station's name plate).
+            if (p.Lamp_Perv != 0) UstLamp(sim, p.Lamp_Perv + (s - p.Sekz_Perv), c);
             if (c != 2) {
                 int ca = c;
                 if (mode == 0 && p.Podsvet == 1) ca = 2;

@@ -231,6 +231,26 @@ TEST(SectionIndication, ArrowPairWithoutFirstLampIsSkipped) {
     EXPECT_EQ(t.sim.M.Lamp.GetItem(1).Sost, 0);
 }
 
+// Lamp number 0 is no lamp: a stretch without block lamps and a section
+// listed with lamp 0 leave lamp 0 (the first station's name plate) alone.
+TEST(SectionIndication, LampZeroIsNoLamp) {
+    Section t;
+    PlaceBar(t.sim, 0, 150, 40, 47, 9, 47);
+    t.sim.M.Pereg.GetItem(1).Lamp_Perv = 0;
+    UstSostSekz(t.sim, 20, 2);
+    EXPECT_EQ(t.sim.Scheme.At(160, 44), kPalDarkGrey);
+    EXPECT_EQ(t.sim.M.Lamp.GetItem(0).Sost, 0);
+    EXPECT_EQ(t.Px(24), kPalRed);  // the arrows still show the train
+
+    Section u;
+    PlaceBar(u.sim, 0, 150, 40, 47, 9, 47);
+    PutBlock(u.sim, Block::Data_Sekz, {8, 0, 0xFFFF});
+    UstSostSekz(u.sim, 8, 1);
+    EXPECT_EQ(u.sim.Scheme.At(160, 44), kPalDarkGrey);
+    EXPECT_EQ(u.Px(30), kPalDarkGrey);  // and the section goes no further
+    EXPECT_EQ(u.sim.M.Sekziya.GetItem(8).Sost, 1);
+}
+
 TEST(SectionIndication, StretchCheckModes) {
     struct Case {
         const char* name;
