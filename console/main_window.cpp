@@ -2,6 +2,7 @@
 
 #include "console/fonts.h"
 #include "railway/atlas.h"
+#include "railway/indication.h"
 #include "railway/scheme_build.h"
 #include "railway/step.h"
 
@@ -348,7 +349,7 @@ void TForm1::Image_mnemMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, 
 
 void TForm1::Image_mnemMouseUp() {
     Knopka_Najata = 0;
-    // The station highlight goes off here once the lamp indication is in.
+    if (sim_.Podsvet_Vkl == 1) railway::PodsvetStanz(sim_, 0, 1);
 }
 
 void TForm1::FormKeyUp() { Image_mnemMouseUp(); }
