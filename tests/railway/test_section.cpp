@@ -40,7 +40,7 @@ FFFFh
 43, 41
  20, 60, 20,   45, 60, 20     ; 43-44 station 1 track I strip (section 1)
  20, 70, 20,   45, 70, 20     ; 45-46 track 2 strip (section 2)
- 20, 80, 40                   ; 47 track 3, one lamp (section 3, [Data_Sekz])
+ 20, 80, 40                   ; 47 track 3, one lamp (section 3, shown by the one-lamp block)
 140, 70, 5,   147, 70, 5,  140, 76, 5   ; 48-50 switch 2 (section 4): common, plus, minus
 165, 60, 5,   172, 60, 5,  160, 65, 5   ; 51-53 switch 1 (section 5)
  75, 55, 4,    75, 65, 4,   75, 75, 4   ; 54-56 exit signals of tracks I, 2, 3 (odd)
@@ -82,7 +82,7 @@ FFFFh
 ; section, first lamp, lamps, station, track code, category, graph gap before the station
  1, 43, 2, 1, 1, 3, 2    ; station 1 track I (passenger and freight)
  2, 45, 2, 1, 2, 1, 0    ; track 2 (freight)
- 3,  0, 0, 1, 3, 0, 0    ; track 3 (engines; its lamp is in [Data_Sekz])
+ 3,  0, 0, 1, 3, 0, 0    ; track 3 (engines; shown by its one lamp, see above)
 11, 62, 2, 2, 1, 3, 12   ; station 2 track I
 12, 64, 2, 2, 2, 3, 0    ; track 2
 18, 78, 2, 3, 1, 3, 9    ; station 3 track I
@@ -216,7 +216,7 @@ FFFFh
 8002, 8098, 8001, 8099
 
 [Data_Plan_Form]
-; due hhmm, number, queue, turned from, origin, destination, consist, first date, last date, periodicity [, n, list]
+; due hhmm, number, queue, turned from, origin, destination, consist, first date, last date, periodicity (then n and the list)
  755,  601, 0, 0, 1, 3, 8,   0,    0, 0
  955,  602, 1, 0, 3, 1, 8,   0,    0, 1, 0      ; odd days, no exceptions
 1155, 2001, 0, 0, 1, 3, 0,   0,    0, 0         ; loaded freight
