@@ -168,6 +168,10 @@ void TForm1::CreateMenu() {
     MenuHelp = bar->addMenu(QStringLiteral("?"));
     N[7] = MenuHelp->menuAction();
     N18 = MenuHelp->addAction(QStringLiteral("О программе"));
+    // The report shortcuts work while the menu is hidden.
+    addAction(N19);
+    addAction(N20);
+    addAction(N28);
     N[8] = bar->addAction(QStringLiteral("   "));
     N[9] = bar->addAction(style()->standardIcon(QStyle::SP_TitleBarMinButton), QStringLiteral("Свернуть"));
     N[10] = bar->addAction(style()->standardIcon(QStyle::SP_TitleBarCloseButton), QStringLiteral("Закрыть"));
@@ -251,6 +255,7 @@ void TForm1::ProrisMnemoshemi(const railway::Raster& panel) {
     build.Vse_Tochki = nastr_.CheckBox_Vse_Tochki;
     railway::ProrisMnemoshemi(build);
     Image_mnem->SetRaster(&sim_.Scheme);
+    ObnovitKartinki();
     if (Vis_Menu < 1) {
         if (!geom_.border) PadMenu();
         N[1]->setVisible(true);
@@ -344,6 +349,14 @@ void TForm1::Image_mnemMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, 
     }
     Otkr_Zadan = 1;
     if (StationKey) StationKey(n);
+    if (Knopki[1]->isHidden()) {
+        // The stations with the task dialog's track tables: 1, 3, 5, 7 and 12.
+        const bool zadan = n == 1 || n == 3 || n == 5 || n == 7 || n == 12;
+        if (QWidget* d = zadan ? Form_Zadan_DSP : Form_Zadan_Mash) {
+            d->activateWindow();
+            d->setFocus(Qt::OtherFocusReason);
+        }
+    }
     Otkr_Zadan = 0;
 }
 
@@ -421,6 +434,16 @@ void TForm1::PaceChanged(bool running, const std::string& label) {
 void TForm1::ObnovitKartinki() {
     Image_mnem->Sync();
     Image_Clock->Sync();
+    // The pace label stands on the scheme's background colour.
+    const railway::Rgb c = sim_.Scheme.Palette[1];
+    const QRgb fon = qRgb(c.r, c.g, c.b);
+    if (fon != labelFon_ || !Label_pause->autoFillBackground()) {
+        labelFon_ = fon;
+        Label_pause->setAutoFillBackground(true);
+        QPalette pal = Label_pause->palette();
+        pal.setColor(QPalette::Window, QColor(fon));
+        Label_pause->setPalette(pal);
+    }
 }
 
 }  // namespace console

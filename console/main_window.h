@@ -82,6 +82,10 @@ public:
     // The key binding handler of station n's F-key (n = 1..12), which the
     // scheme click calls; set by the station buttons.
     std::function<void(int station)> StationKey;
+    // The duty-officer task dialog and the driver order dialog, which a
+    // right click gives the keyboard focus while the buttons are hidden.
+    QWidget* Form_Zadan_DSP = nullptr;
+    QWidget* Form_Zadan_Mash = nullptr;
 
     // State the other parts of the console share with this window.
     std::uint8_t Knopka_Najata = 0;  // the press latch
@@ -137,6 +141,7 @@ private:
         std::function<void()> up, down;
     };
     std::vector<WheelWindow> wheel_;
+    QRgb labelFon_ = 0;
 };
 
 }  // namespace console

@@ -389,3 +389,66 @@ TEST(MainWindow, ShowsTheBuiltSchemeAndItsLampChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MainWindow, RightClickWithButtonsHiddenFocusesTheStationsDialog) {
+    railway::Sim sim;
+    FixedScreen screen({kHd});
+    WindowSettings nastr;
+    nastr.CheckBox_Pokaz_Knopki = false;
+    // Twelve stations in a row, 100 pixels apart: station n at x 100n.
+    std::vector<console_test::Fragm> fragms(12, console_test::Fragm{0, 0, 59, 59, 30, 30});
+    std::vector<std::vector<console_test::Place>> places;
+    for (int n = 1; n <= 12; ++n) places.push_back({{100 * n, 300, 0}});
+    console_test::FillLayout(sim.M.Data, {{1600, 900, 0}}, fragms, places);
+    TForm1 form(sim, screen, nastr);
+    form.ProrisMnemoshemi(railway::Raster());
+    form.show();
+    QWidget dsp, mash;
+    form.Form_Zadan_DSP = &dsp;
+    form.Form_Zadan_Mash = &mash;
+    std::vector<int> keys;
+    form.StationKey = [&](int n) {
+        keys.push_back(n);
+        // The station's handler opens the dialog (set up elsewhere).
+        (n == 1 || n == 3 || n == 5 || n == 7 || n == 12 ? dsp : mash).show();
+    };
+    struct Case {
+        int station;
+        QWidget* focused;
+    };
+    const std::vector<Case> cases = {{4, &mash}, {3, &dsp}, {12, &dsp}, {11, &mash}, {1, &dsp}, {2, &mash}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.station);
+        form.Image_mnemMouseDown(Qt::RightButton, Qt::NoModifier, 100 * c.station, 300);
+        EXPECT_EQ(keys.back(), c.station);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(c.focused));
+        EXPECT_TRUE(c.focused->isActiveWindow());
+    }
+    // A left click selects and leaves the focus alone.
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.Image_mnemMouseDown(Qt::LeftButton, Qt::NoModifier, 400, 300);
+    EXPECT_EQ(keys.back(), 4);
+    EXPECT_TRUE(form.isActiveWindow());
+}
+
+TEST(MainWindow, ReportShortcutsWorkWhileTheMenuIsHidden) {
+    Window w(1600, 900, {kHd}, AutoMenu());
+    w.ShowActive();
+    ASSERT_FALSE(w.form->MenuShown());
+    int n19 = 0, n20 = 0, n28 = 0;
+    QObject::connect(w.form->N19, &QAction::triggered, [&] { ++n19; });
+    QObject::connect(w.form->N20, &QAction::triggered, [&] { ++n20; });
+    QObject::connect(w.form->N28, &QAction::triggered, [&] { ++n28; });
+    QTest::keyClick(w.form.get(), Qt::Key_F1, Qt::AltModifier);
+    QTest::keyClick(w.form.get(), Qt::Key_F2, Qt::AltModifier);
+    QTest::keyClick(w.form.get(), Qt::Key_F3, Qt::AltModifier);
+    QTest::keyClick(w.form.get(), Qt::Key_F3, Qt::AltModifier);
+    EXPECT_EQ(n19, 1);
+    EXPECT_EQ(n20, 1);
+    EXPECT_EQ(n28, 2);
+}
+
+}  // namespace
