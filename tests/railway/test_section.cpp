@@ -17,9 +17,11 @@ const char* const kTestSectionText = R"DAT(; Test section: three stations of dat
 [Data_Graph_Fragm]
 ; 12 words per station: fragment left, top, right, bottom in Molk.bmp; anchor x, y;
 ; duty officer on site; lamp row with СУ; number above the plate; РОЧ lamp; РОН lamp; ЭЦ marker offset
-0,   40, 199, 99, 100, 70, 0, 0, 0,  0, 39, 0      ; station 1: lamp row, РОН of stretch 1
-200, 40, 399, 99, 300, 70, 1, 0, 0, 40, 41, 5      ; station 2: duty officer on site, ЭЦ marker 5 px below
-400, 40, 599, 99, 500, 70, 0, 1, 0, 42,  0, 0      ; station 3: lamp row with СУ (lamp 23)
+; (the panel is tools/panelgen/test_panel.txt: track I runs on row 61, so the anchors
+; on row 71 put it on the stretches' row Y - 10)
+0,   40, 199, 99, 100, 71, 0, 0,  0,  0, 39, 0     ; station 1: lamp row, РОН of stretch 1
+200, 40, 399, 99, 300, 71, 1, 0, 12, 40, 41, 5     ; station 2: duty officer on site, number 12, ЭЦ marker 5 px below
+400, 40, 599, 99, 500, 71, 0, 1,  0, 42,  0, 0     ; station 3: lamp row with СУ (lamp 23)
 
 [Data_Graph_Vid]
 1                  ; one view
