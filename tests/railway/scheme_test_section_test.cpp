@@ -26,8 +26,6 @@ protected:
         ASSERT_TRUE(LoadPanelBitmap(std::string(MOLK_BINARY_DIR) + "/test_panel", panel, &err)) << err;
         SchemeBuild b(sim, panel, atlasPic);
         ASSERT_TRUE(ProrisMnemoshemi(b));
-        // Looked at as a picture: build/test_section_scheme.bmp.
-        WriteBmp4File(std::string(MOLK_BINARY_DIR) + "/test_section_scheme.bmp", sim.Scheme);
     }
     const TKoord_Lamp& K(int lamp) const { return sim.M.Koord_Lamp.at(static_cast<std::size_t>(lamp)); }
 
@@ -78,21 +76,21 @@ TEST_F(TestSectionScheme, EveryLampLiesOnAnUnlitLampAtItsPlace) {
 }
 
 TEST_F(TestSectionScheme, FragmentsAndTheirLampsLandOnTheViewPlaces) {
-    // Station 1: anchor (100, 71) on (150, 300); its track I strip lamp at
-    // panel (20, 60) is at (70, 289) on the scheme, in the rows of the
+    // Station 1: anchor (100, 70) on (150, 300); its track I strip lamp at
+    // panel (20, 59) is at (70, 289) on the scheme, in the rows of the
     // stretches' block lamps.
     EXPECT_EQ(K(ts::St1_Track_I_Strip).x, 70);
     EXPECT_EQ(K(ts::St1_Track_I_Strip).y, 289);
     EXPECT_EQ(K(ts::Pereg1_Lamp_Perv).y, 289);
     EXPECT_EQ(K(ts::St1_Track_I_Strip).shape, 20);
     EXPECT_EQ(K(ts::St1_Track_3_Lamp).shape, 40);
-    // Station 3: (500, 71) on (1050, 300).
+    // Station 3: (500, 70) on (1050, 300).
     EXPECT_EQ(K(ts::St3_Exit_2).x, 1050 - 500 + 445);
-    EXPECT_EQ(K(ts::St3_Exit_2).y, 300 - 71 + 65);
-    // Station 1's fragment whole, from (50, 269); the track band goes on into
+    EXPECT_EQ(K(ts::St3_Exit_2).y, 300 - 70 + 64);
+    // Station 1's fragment whole, from (50, 270); the track band goes on into
     // the stretch on the same rows.
     for (int x = 0; x < 200; ++x)
-        for (int y = 40; y < 100; ++y) ASSERT_EQ(sim.Scheme.At(50 + x, 269 + y - 40), panel.At(x, y)) << x << "," << y;
+        for (int y = 40; y < 100; ++y) ASSERT_EQ(sim.Scheme.At(50 + x, 270 + y - 40), panel.At(x, y)) << x << "," << y;
     for (int y = 288; y <= 292; ++y) {
         EXPECT_EQ(sim.Scheme.At(249, y), pal::Black) << y;
         EXPECT_EQ(sim.Scheme.At(251, y), pal::Black) << y;
@@ -144,9 +142,12 @@ TEST_F(TestSectionScheme, BackgroundChangeKeepsTheLitLamps) {
     EXPECT_EQ(sim.Scheme.Palette[sim.Scheme.At(1279, 1022)], fon);
 }
 
+// The picture is kept in the build tree to be looked at.
 TEST_F(TestSectionScheme, TheSchemePictureReadsBackAsWritten) {
+    const std::string path = std::string(MOLK_BINARY_DIR) + "/test_section_scheme.bmp";
+    ASSERT_TRUE(WriteBmp4File(path, sim.Scheme));
     Raster back;
-    ASSERT_TRUE(ReadBmp4File(std::string(MOLK_BINARY_DIR) + "/test_section_scheme.bmp", back));
+    ASSERT_TRUE(ReadBmp4File(path, back));
     EXPECT_EQ(back.Pixels(), sim.Scheme.Pixels());
     EXPECT_EQ(back.Palette, sim.Scheme.Palette);
 }

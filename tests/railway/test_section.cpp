@@ -17,11 +17,11 @@ const char* const kTestSectionText = R"DAT(; Test section: three stations of dat
 [Data_Graph_Fragm]
 ; 12 words per station: fragment left, top, right, bottom in Molk.bmp; anchor x, y;
 ; duty officer on site; lamp row with СУ; number above the plate; РОЧ lamp; РОН lamp; ЭЦ marker offset
-; (the panel is tools/panelgen/test_panel.txt: track I runs on row 61, so the anchors
-; on row 71 put it on the stretches' row Y - 10)
-0,   40, 199, 99, 100, 71, 0, 0,  0,  0, 39, 0     ; station 1: lamp row, РОН of stretch 1
-200, 40, 399, 99, 300, 71, 1, 0, 12, 40, 41, 5     ; station 2: duty officer on site, number 12, ЭЦ marker 5 px below
-400, 40, 599, 99, 500, 71, 0, 1,  0, 42,  0, 0     ; station 3: lamp row with СУ (lamp 23)
+; (the panel is tools/panelgen/test_panel.txt: track I runs on row 60, 10 rows above
+; the anchors, like the stretches 10 pixels above the view places)
+0,   40, 199, 99, 100, 70, 0, 0,  0,  0, 39, 0     ; station 1: lamp row, РОН of stretch 1
+200, 40, 399, 99, 300, 70, 1, 0, 12, 40, 41, 5     ; station 2: duty officer on site, number 12, ЭЦ marker 5 px below
+400, 40, 599, 99, 500, 70, 0, 1,  0, 42,  0, 0     ; station 3: lamp row with СУ (lamp 23)
 
 [Data_Graph_Vid]
 1                  ; one view
@@ -40,26 +40,26 @@ FFFFh
 [Data_Graph_Lamp]
 ; the lamps of the Molk.bmp fragments: first lamp 43, 41 lamps, then x, y, shape per lamp
 43, 41
- 20, 60, 20,   45, 60, 20     ; 43-44 station 1 track I strip (section 1)
- 20, 70, 20,   45, 70, 20     ; 45-46 track 2 strip (section 2)
- 20, 80, 40                   ; 47 track 3, one lamp (section 3, shown by the one-lamp block)
-140, 70, 5,   147, 70, 5,  140, 76, 5   ; 48-50 switch 2 (section 4): common, plus, minus
-165, 60, 5,   172, 60, 5,  160, 65, 5   ; 51-53 switch 1 (section 5)
- 75, 55, 4,    75, 65, 4,   75, 75, 4   ; 54-56 exit signals of tracks I, 2, 3 (odd)
-190, 55, 4                   ; 57 entry signal of station 1 (even, end of section 6)
-210, 55, 4                   ; 58 entry signal of station 2 (odd, end of section 9)
-225, 60, 5,   232, 60, 5,  230, 65, 5   ; 59-61 switch 3 (section 10)
-250, 60, 20,  275, 60, 20    ; 62-63 station 2 track I strip (section 11)
-250, 70, 20,  275, 70, 20    ; 64-65 track 2 strip (section 12)
-245, 55, 4,   245, 65, 4     ; 66-67 even exit signals of tracks I, 2
-300, 55, 4,   300, 65, 4     ; 68-69 odd exit signals of tracks I, 2
-320, 60, 5,   327, 60, 5,  322, 65, 5   ; 70-72 switch 4 (section 13)
-390, 55, 4                   ; 73 entry signal of station 2 (even, end of section 14)
-410, 55, 4                   ; 74 entry signal of station 3 (odd, end of section 16)
-425, 60, 5,   432, 60, 5,  430, 65, 5   ; 75-77 switch 5 (section 17)
-450, 60, 20,  475, 60, 20    ; 78-79 station 3 track I strip (section 18)
-450, 70, 20,  475, 70, 20    ; 80-81 track 2 strip (section 19)
-445, 55, 4,   445, 65, 4     ; 82-83 even exit signals of tracks I, 2
+ 20, 59, 20,   45, 59, 20     ; 43-44 station 1 track I strip (section 1)
+ 20, 69, 20,   45, 69, 20     ; 45-46 track 2 strip (section 2)
+ 20, 79, 40                   ; 47 track 3, one lamp (section 3, shown by the one-lamp block)
+140, 69, 5,   147, 69, 5,  140, 75, 5   ; 48-50 switch 2 (section 4): common, plus, minus
+165, 59, 5,   172, 59, 5,  160, 64, 5   ; 51-53 switch 1 (section 5)
+ 75, 54, 4,    75, 64, 4,   75, 74, 4   ; 54-56 exit signals of tracks I, 2, 3 (odd)
+190, 54, 4                   ; 57 entry signal of station 1 (even, end of section 6)
+210, 54, 4                   ; 58 entry signal of station 2 (odd, end of section 9)
+225, 59, 5,   232, 59, 5,  230, 64, 5   ; 59-61 switch 3 (section 10)
+250, 59, 20,  275, 59, 20    ; 62-63 station 2 track I strip (section 11)
+250, 69, 20,  275, 69, 20    ; 64-65 track 2 strip (section 12)
+245, 54, 4,   245, 64, 4     ; 66-67 even exit signals of tracks I, 2
+300, 54, 4,   300, 64, 4     ; 68-69 odd exit signals of tracks I, 2
+320, 59, 5,   327, 59, 5,  322, 64, 5   ; 70-72 switch 4 (section 13)
+390, 54, 4                   ; 73 entry signal of station 2 (even, end of section 14)
+410, 54, 4                   ; 74 entry signal of station 3 (odd, end of section 16)
+425, 59, 5,   432, 59, 5,  430, 64, 5   ; 75-77 switch 5 (section 17)
+450, 59, 20,  475, 59, 20    ; 78-79 station 3 track I strip (section 18)
+450, 69, 20,  475, 69, 20    ; 80-81 track 2 strip (section 19)
+445, 54, 4,   445, 64, 4     ; 82-83 even exit signals of tracks I, 2
 
 [Data_Sekz]
 ; sections shown by one lamp: section, lamp
