@@ -1,6 +1,9 @@
 #include "railway/indication.h"
 
+#include "railway/lookups.h"
+
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace railway {
@@ -25,54 +28,13 @@ void ErrorBox(Sim& sim, const std::string& text, const char* caption) {
     sim.S.dialogs->Show(box);
 }
 
-// The first switch-section record of a section, or null.
-const TRec_Data_Str* DataStrOf(const Sim& sim, int sekz) {
-    for (const TRec_Data_Str& d : sim.M.Mas_Data_Str)
-        if (d.Sekz == sekz) return &d;
-    return nullptr;
-}
-
-// Switch number / station of a switch section; a section that is no switch
-// section pauses, shows its message and gives 0.
-int NomStr(Sim& sim, int sekz) {
-    if (const TRec_Data_Str* d = DataStrOf(sim, sekz)) return d->Nom_Strel;
-    sim.S.pause->Pause();
-    BoxRequest box;
-    box.text = "п/п Strel.VichNomStr - секция " + Hex4(sekz) + "H не относится к стрелке";
-    box.caption = "Ошибка!";
-    box.icon = BoxIcon::Error;
-    box.systemModal = true;
-    sim.S.dialogs->Show(box);
-    return 0;
-}
-
-int NomStanzStr(Sim& sim, int sekz) {
-    if (const TRec_Data_Str* d = DataStrOf(sim, sekz)) return d->Stanz;
-    sim.S.pause->Pause();
-    BoxRequest box;
-    box.text = "п/п Strel.VichNomStanz - секция " + Hex4(sekz) + "H не относится к стрелке";
-    box.caption = "Ошибка!";
-    box.icon = BoxIcon::Error;
-    box.systemModal = true;
-    sim.S.dialogs->Show(box);
-    return 0;
-}
-
-// The train whose head is on the section (first record only), when it is a
-// moving train (category 1..5); -1 otherwise.
-long long TrainHeadOn(const Sim& sim, int sekz) {
-    for (std::size_t i = 0; i < sim.M.Poezd.Count(); ++i) {
-        const TRec_Poezd& p = sim.M.Poezd.GetItem(static_cast<long long>(i));
-        if (p.Sekz_Gol == sekz) return (p.Vid >= 1 && p.Vid <= 5) ? static_cast<long long>(i) : -1;
-    }
-    return -1;
-}
-
 bool Svobodna(Sim& sim, int sekz) { return sim.M.Sekziya.GetItem(sekz).Sost == 0; }
 
 // True while the highlight is on and the switch section's station is selected.
 bool PodsvetStanzSekz(Sim& sim, int sekz) {
-    return sim.Podsvet_Vkl == 1 && sim.Nom_Vibr_Stanz != 0 && NomStanzStr(sim, sekz) == sim.Nom_Vibr_Stanz;
+    if (sim.Podsvet_Vkl != 1 || sim.Nom_Vibr_Stanz == 0) return false;
+    const std::optional<std::uint8_t> st = VichNomStanz(sim, static_cast<std::uint16_t>(sekz));
+    return st && *st == sim.Nom_Vibr_Stanz;
 }
 
 struct Colors {
@@ -210,13 +172,13 @@ void RisGruppa(Sim& sim, const TRec_Gr_Str& g, int s, int mode, int c) {
 
     int pos[3] = {0, 0, 0};
     for (int i = 0; i < nMembers; ++i) {
-        const int str = NomStr(sim, members[i]);
-        if (str == 0) {
+        const std::optional<std::uint8_t> str = VichNomStr(sim, static_cast<std::uint16_t>(members[i]));
+        if (!str) {
             ErrorBox(sim, "В блоке Data_Gr_Str секция №" + Hex4(members[i]) + "h не относится к стрелке",
                      "Ошибка данных");
             return;
         }
-        pos[i] = sim.M.Strel.GetItem(str).Polojenie != 0 ? 1 : 0;
+        pos[i] = sim.M.Strel.GetItem(*str).Polojenie != 0 ? 1 : 0;
     }
     const int p1 = pos[0], p2 = pos[1];
     auto ris = [&](int sekz, int code) { RisStrSekz(sim, sekz, code, 0); };
@@ -315,7 +277,7 @@ bool ProvPereg(Sim& sim, int pereg, int mode) {
             case 2:
             case 3:
                 if (r.Sost == 1 && r.Napr == (mode == 2 ? 0 : 1)) {
-                    const long long t = TrainHeadOn(sim, s);
+                    const long long t = Find_Gol(sim.M, static_cast<std::uint16_t>(s), 0);
                     if (t >= 0) {
                         const int vid = sim.M.Poezd.GetItem(t).Vid;
                         match = vid == 2 || vid == 3;
@@ -339,7 +301,7 @@ void UstNaprPereg(Sim& sim, int pereg, int code) {
 }
 
 void RisStrSekz(Sim& sim, int sekz, int code, int highlight) {
-    const TRec_Data_Str* d = DataStrOf(sim, sekz);
+    const TRec_Data_Str* d = DataStrSekz(sim.M, static_cast<std::uint16_t>(sekz));
     if (d == nullptr) return;
     if (highlight == 1 && sim.Podsvet_Vkl == 1 && sim.Nom_Vibr_Stanz != 0 && d->Stanz == sim.Nom_Vibr_Stanz)
         code = 2;
