@@ -31,6 +31,7 @@ struct Services {
 
 struct Sim;
 void Pause(Sim& sim);  // railway/step.h
+class IPlanOcheredi;   // railway/plan.h
 
 struct Sim {
     // The default pause hook stops this simulation's clock.
@@ -50,6 +51,9 @@ struct Sim {
     std::uint8_t Podsvet_Vkl = 0;
     // The station selected for control, 0 none.
     std::uint8_t Nom_Vibr_Stanz = 0;
+    // Where the formation plan hands the trains it queues (the approach
+    // queues); null until the queues are connected.
+    IPlanOcheredi* PlanOcheredi = nullptr;
 
     int Random(int n) { return S.random->Random(n); }
 };

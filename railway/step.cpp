@@ -1,6 +1,7 @@
 #include "railway/step.h"
 
 #include "railway/indication.h"
+#include "railway/plan.h"
 
 namespace railway {
 
@@ -124,7 +125,9 @@ void Takt(Sim& sim) {
         // Slot 9: Avto_DSP, automatic duty officers.
         // Slot 10: Konci_Uchastka, terminal stations.
     }
-    // Slot 11: Prov_Plan_Form, formation plan.
+    // The formation plan (acts every ten simulated minutes; hands its trains
+    // to the approach queues once they are connected).
+    Prov_Plan_Form(sim);
     // Slot 12: Avto_Formir, random formation of extra trains.
     // Slot 13: TOchered_Form.Sdvig_Ocheredi for every queue of Ocheredi, in index order.
 
