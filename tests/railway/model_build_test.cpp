@@ -3,10 +3,13 @@
 // test section gives.
 #include "railway/model_build.h"
 
+#include "railway/data_reader.h"
+
 #include "test_section.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,6 +57,15 @@ std::string MovedLast(const std::string& block, const std::string& cut) {
     return t;
 }
 
+// Reads a well-formed text with the reader only, so that a test can spoil
+// words of the values and build the lists itself.
+void ReadOnly(Sim& sim, const std::string& text) {
+    RecordingDialogs quiet;
+    ASSERT_TRUE(ReadDataDat(testing::Utf8ToCp866(text), sim.M, quiet));
+}
+
+void SetWord(DataFile& d, Block b, std::size_t k, std::uint16_t v) { d.Mas_Data[std::size_t{d.Start(b)} + k] = v; }
+
 std::string MalformedText(const std::string& block) {
     return "Неверный формат блока данных " + block + " в data.dat";
 }
@@ -70,9 +82,9 @@ TEST(ModelBuild, TestSectionLoadsWithoutAMessage) {
     EXPECT_EQ(sim.M.Data.Mas_Stanz_Name[1], "Лесн(ая/ой/ую)");
 }
 
-// Every malformed block gives its own message, once, in the error box, sets
-// the data error flag and stops the building.
-TEST(ModelBuild, MalformedBlocksAreReportedByName) {
+// Loading a file with a malformed block gives that block's message, once,
+// in the error box, and sets the data error flag.
+TEST(ModelBuild, MalformedBlocksAreReportedByNameWhenLoading) {
     struct Case {
         const char* what;
         std::string text;
@@ -112,7 +124,8 @@ TEST(ModelBuild, MalformedBlocksAreReportedByName) {
         sim.S.dialogs = &dialogs;
         EXPECT_FALSE(LoadTestSectionText(sim, c.text));
         EXPECT_EQ(sim.M.Oshibka_Dannih, 1);
-        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown.size(), 1u);
+        if (dialogs.shown.empty()) continue;
         const BoxRequest& box = dialogs.shown[0];
         EXPECT_EQ(box.text, MalformedText(c.block));
         EXPECT_EQ(box.caption, "Ошибка!");
@@ -122,11 +135,73 @@ TEST(ModelBuild, MalformedBlocksAreReportedByName) {
     }
 }
 
+// The list building makes its own record checks, whoever read the values:
+// an end mark inside a record, a record past the last value, a block that
+// ends before its end mark.
+TEST(ModelBuild, BuildingChecksTheRecordsItself) {
+    const std::string text = kTestSectionText;
+    auto cutLast = [](std::size_t n) { return [n](DataFile& d) { d.ValueCount -= n; }; };
+    auto set = [](Block b, std::size_t k, std::uint16_t v) { return [=](DataFile& d) { SetWord(d, b, k, v); }; };
+    struct Case {
+        const char* what;
+        std::string text;
+        std::function<void(DataFile&)> spoil;
+        const char* block;
+    };
+    const std::vector<Case> cases = {
+        {"end mark inside a station record", text, set(Block::Data_Stanz, 6, 0xFFFF), "Data_Stanz"},
+        {"stretch count past the values", text, set(Block::Data_Stanz, 8, 5000), "Data_Stanz"},
+        {"station record past the values", MovedLast("Data_Stanz", "\n"), cutLast(1), "Data_Stanz"},
+        {"stop marks after the brake test block", text,
+         [](DataFile& d) { d.Nach[static_cast<std::size_t>(Block::Data_Prov_Torm)] = d.Start(Block::Data_Ost_Lok) - 1; },
+         "Data_Ost_Lok"},
+        {"end mark inside a throat", text, set(Block::Data_Gorl_Stanz, 10, 0xFFFF), "Data_Gorl_Stanz"},
+        {"throats without end mark", MovedLast("Data_Gorl_Stanz", "\n"), cutLast(1), "Data_Gorl_Stanz"},
+        {"end mark among the lamps of a switch section", text, set(Block::Data_Str, 3 + 7 * 3 + 4, 0xFFFF),
+         "Data_Str"},
+        {"lamp list lengths past the values", text, set(Block::Data_Str, 2, 5000), "Data_Str"},
+        {"switch sections without end mark", MovedLast("Data_Str", "\n"), cutLast(1), "Data_Str"},
+        {"end mark inside a switch group", text, set(Block::Data_Gr_Str, 2, 0xFFFF), "Data_Gr_Str"},
+        {"switch group cut short at the end", MovedLast("Data_Gr_Str", "\n"), cutLast(2), "Data_Gr_Str"},
+        {"end mark inside a stretch record", text, set(Block::Data_Graph_Peregon, 12 + 7, 0xFFFF),
+         "Data_Graph_Peregon"},
+        {"stretches without end mark", MovedLast("Data_Graph_Peregon", "\n"), cutLast(1), "Data_Graph_Peregon"},
+        {"end mark inside a queue", text, set(Block::Data_Podhod_Form, 7, 0xFFFF), "Data_Podhod_Form"},
+        {"queues without end mark", MovedLast("Data_Podhod_Form", "\n"), cutLast(1), "Data_Podhod_Form"},
+        {"lamp records past the values", text, set(Block::Data_Graph_Lamp, 1, 5000), "Data_Graph_Lamp"},
+        {"blinking lamps without end mark", MovedLast("Data_Mig_Lamp", "\n"), cutLast(1), "Data_Mig_Lamp"},
+        // Two malformed blocks: the building order decides which is reported.
+        {"stations before stretches", text,
+         [](DataFile& d) {
+             SetWord(d, Block::Data_Graph_Peregon, 7, 0xFFFF);
+             SetWord(d, Block::Data_Stanz, 6, 0xFFFF);
+         },
+         "Data_Stanz"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sim sim;
+        ReadOnly(sim, c.text);
+        c.spoil(sim.M.Data);
+        RecordingDialogs dialogs;
+        EXPECT_FALSE(BuildModel(sim.M, dialogs));
+        EXPECT_EQ(sim.M.Oshibka_Dannih, 1);
+        EXPECT_EQ(dialogs.shown.size(), 1u);
+        if (dialogs.shown.empty()) continue;
+        EXPECT_EQ(dialogs.shown[0].text, MalformedText(c.block));
+        EXPECT_EQ(dialogs.shown[0].caption, "Ошибка!");
+        EXPECT_EQ(dialogs.shown[0].icon, BoxIcon::Error);
+        EXPECT_TRUE(dialogs.shown[0].systemModal);
+    }
+}
+
 // A malformed block stops the building there: the lists built before it
 // stay, the later ones are not built.
 TEST(ModelBuild, MalformedBlockStopsTheBuildingThere) {
     Sim sim;
-    EXPECT_FALSE(LoadTestSectionText(sim, Edited({{"1, 5, 4, 0", "1, 5, FFFFh, 0"}})));
+    ReadOnly(sim, kTestSectionText);
+    SetWord(sim.M.Data, Block::Data_Gr_Str, 2, 0xFFFF);
+    EXPECT_FALSE(BuildModel(sim.M, *sim.S.dialogs));
     EXPECT_EQ(sim.M.Stanz.Count(), 4u);
     EXPECT_EQ(sim.M.Zadan_DSP.Count(), 4u);
     EXPECT_EQ(sim.M.Strel.Count(), 6u);

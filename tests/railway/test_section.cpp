@@ -1,9 +1,8 @@
 #include "test_section.h"
 
-#include "railway/model_build.h"
+#include "railway/load.h"
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 
 namespace railway::testing {
@@ -255,94 +254,8 @@ std::string Utf8ToCp866(const std::string& utf8) {
 
 std::string TestSectionBytes() { return Utf8ToCp866(kTestSectionText); }
 
-}  // namespace railway::testing
-
-namespace railway::testing {
-
-namespace {
-
-// Code page 866 back to UTF-8, for the station names.
-std::string Cp866ToUtf8(const std::string& s) {
-    std::string out;
-    for (unsigned char c : s) {
-        unsigned cp = c;
-        if (c >= 0x80 && c <= 0xAF) cp = 0x410 + (c - 0x80);
-        else if (c >= 0xE0 && c <= 0xEF) cp = 0x440 + (c - 0xE0);
-        else if (c == 0xF0) cp = 0x401;
-        else if (c == 0xF1) cp = 0x451;
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-    return out;
-}
-
-std::string Trim(const std::string& s) {
-    std::size_t a = 0, b = s.size();
-    while (a < b && static_cast<unsigned char>(s[a]) <= ' ') ++a;
-    while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ') --b;
-    return s.substr(a, b - a);
-}
-
-// A reading of the fixture's own text for as long as the library has no
-// data.dat reader of its own: values, markers, comments and names only.  The
-// fixture is well formed; anything else is thrown so that the tests fail.
-void ReadFixture(const std::string& bytes, Model& m) {
-    DataFile& d = m.Data;
-    d = DataFile{};
-    std::size_t i = 0;
-    bool names = false;
-    std::size_t pos = 0;
-    while (pos < bytes.size()) {
-        std::size_t eol = bytes.find('\n', pos);
-        if (eol == std::string::npos) eol = bytes.size();
-        std::string line = bytes.substr(pos, eol - pos);
-        pos = eol + 1;
-        const std::size_t lb = line.find('['), rb = line.find(']');
-        if (lb != std::string::npos && rb != std::string::npos && lb < rb) {
-            const std::string name = line.substr(lb + 1, rb - lb - 1);
-            for (std::size_t b = 0; b < kBlockCount; ++b)
-                if (BlockName(static_cast<Block>(b)) == name) {
-                    d.Nach[b] = static_cast<std::uint16_t>(i);
-                    if (static_cast<Block>(b) == Block::Data_Stanz_Name) names = true;
-                }
-            line.erase(lb, rb - lb + 1);
-        }
-        if (std::size_t sc = line.find(';'); sc != std::string::npos) line.erase(sc);
-        line = Trim(line);
-        if (!line.empty() && line.back() == ',') line.pop_back();
-        while (!line.empty()) {
-            std::size_t comma = line.find(',');
-            std::string piece = Trim(line.substr(0, comma));
-            line = comma == std::string::npos ? std::string() : line.substr(comma + 1);
-            if (names) {
-                d.Mas_Stanz_Name.push_back(Cp866ToUtf8(piece));
-                continue;
-            }
-            unsigned long v = 0;
-            if (!piece.empty() && (piece.back() == 'h' || piece.back() == 'H'))
-                v = std::stoul(piece.substr(0, piece.size() - 1), nullptr, 16);
-            else if (!piece.empty())
-                v = std::stoul(piece);
-            if (v > 0xFFFF) throw std::runtime_error("fixture value out of range: " + piece);
-            d.Mas_Data[i++] = static_cast<std::uint16_t>(v);
-            if (d.Mas_Data.size() < i + 1) d.Mas_Data.resize(d.Mas_Data.size() + 1000, 0);
-        }
-    }
-    d.ValueCount = i;
-    d.Tip_Uchastka = d.Mas_Data[0];
-    for (std::size_t b = 0; b < kBlockCount; ++b)
-        if (d.Nach[b] == 0) throw std::runtime_error("fixture lacks a block: " + std::string(BlockName(static_cast<Block>(b))));
-}
-
-}  // namespace
-
 bool LoadTestSectionText(Sim& sim, const std::string& utf8Text) {
-    ReadFixture(Utf8ToCp866(utf8Text), sim.M);
-    return BuildModel(sim.M, *sim.S.dialogs);
+    return LoadSectionText(sim, Utf8ToCp866(utf8Text));
 }
 
 bool LoadTestSection(Sim& sim) { return LoadTestSectionText(sim, kTestSectionText); }
