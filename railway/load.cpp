@@ -2,6 +2,7 @@
 
 #include "railway/data_reader.h"
 #include "railway/model_build.h"
+#include "railway/scheme_build.h"
 
 #include <cctype>
 #include <exception>
@@ -46,7 +47,9 @@ bool LoadSectionText(Sim& sim, std::string_view fileBytes) {
     } catch (const std::exception& e) {
         return ReadFault(sim, e.what());
     }
-    return BuildModel(sim.M, *sim.S.dialogs);
+    // A scheme view without pixels is a data error too: the scheme could not
+    // be built from it.
+    return BuildModel(sim.M, *sim.S.dialogs) && ProvVidMnemoshemi(sim.M, *sim.S.dialogs);
 }
 
 bool LoadSectionFile(Sim& sim, const std::string& dir) {

@@ -3,6 +3,7 @@
 #include "railway/atlas.h"
 #include "railway/bmp4.h"
 #include "railway/indication.h"
+#include "railway/load.h"
 #include "railway/scheme_palette.h"
 #include "test_section.h"
 
@@ -150,6 +151,39 @@ TEST_F(TestSectionScheme, TheSchemePictureReadsBackAsWritten) {
     ASSERT_TRUE(ReadBmp4File(path, back));
     EXPECT_EQ(back.Pixels(), sim.Scheme.Pixels());
     EXPECT_EQ(back.Palette, sim.Scheme.Palette);
+}
+
+// Loading a section whose view has no pixels stops with the block's format
+// message, as any malformed layout block does.
+TEST(TestSectionLoad, ADegenerateViewIsADataError) {
+    struct Case {
+        const char* what;
+        const char* view;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"as written", "1280, 1024, 1100", true},
+        {"no width", "0, 1024, 1100", false},
+        {"screen height 1", "1280, 1, 1100", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = railway::testing::TestSectionBytes();
+        const std::size_t at = text.find("1280, 1024, 1100");
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, 16, c.view);
+        Sim sim;
+        RecordingDialogs dialogs;
+        sim.S.dialogs = &dialogs;
+        EXPECT_EQ(LoadSectionText(sim, text), c.ok);
+        EXPECT_EQ(sim.M.Oshibka_Dannih, c.ok ? 0 : 1);
+        if (c.ok) {
+            EXPECT_TRUE(dialogs.shown.empty());
+        } else {
+            ASSERT_EQ(dialogs.shown.size(), 1u);
+            EXPECT_EQ(dialogs.shown[0].text, "Неверный формат блока данных Data_Graph_Vid в data.dat");
+        }
+    }
 }
 
 }  // namespace
