@@ -173,8 +173,10 @@ void TForm1::CreateMenu() {
     addAction(N20);
     addAction(N28);
     N[8] = bar->addAction(QStringLiteral("   "));
-    N[9] = bar->addAction(style()->standardIcon(QStyle::SP_TitleBarMinButton), QStringLiteral("Свернуть"));
-    N[10] = bar->addAction(style()->standardIcon(QStyle::SP_TitleBarCloseButton), QStringLiteral("Закрыть"));
+    // A menu bar item shows either its picture or its caption: these keep
+    // their captions.
+    N[9] = bar->addAction(QStringLiteral("Свернуть"));
+    N[10] = bar->addAction(QStringLiteral("Закрыть"));
     connect(N[9], &QAction::triggered, this, &TForm1::N9Click);
     connect(N[10], &QAction::triggered, this, &TForm1::N10Click);
     for (int i = 1; i <= 10; ++i) {
