@@ -1,5 +1,7 @@
 #include "railway/model_build.h"
 
+#include "railway/topology.h"
+
 #include <string>
 
 namespace railway {
@@ -243,6 +245,11 @@ bool Builder::Run() {
 
 }  // namespace
 
-bool BuildModel(Model& m, IDialogs& dialogs) { return Builder(m, dialogs).Run(); }
+bool BuildModel(Model& m, IDialogs& dialogs) {
+    if (!Builder(m, dialogs).Run()) return false;
+    // The sections, switches, groups, flags and signals that the track
+    // look-ups read while the simulation runs are checked once, here.
+    return ProvDannyeSekz(m, dialogs);
+}
 
 }  // namespace railway

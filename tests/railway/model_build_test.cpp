@@ -114,7 +114,7 @@ TEST(ModelBuild, MalformedBlocksAreReportedByNameWhenLoading) {
         {"queues without end mark", MovedLast("Data_Podhod_Form", "FFFFh\n"), "Data_Podhod_Form"},
         {"lamp records past the values", Edited({{"43, 41\n", "43, 5000\n"}}), "Data_Graph_Lamp"},
         {"scheme fragments of more stations than the file holds",
-         Edited({{"2, 3, 5, 20, 0, 10", "2, 400, 5, 20, 0, 10"}}), "Data_Graph_Fragm"},
+         Edited({{"2, 3, 5, 21, 0, 10", "2, 400, 5, 21, 0, 10"}}), "Data_Graph_Fragm"},
         {"blinking lamps without end mark", MovedLast("Data_Mig_Lamp", "FFFFh\n"), "Data_Mig_Lamp"},
     };
     for (const Case& c : cases) {
@@ -214,7 +214,7 @@ TEST(ModelBuild, MalformedBlockStopsTheBuildingThere) {
 // With no station, [Data_Ost_Lok] is not compared with [Data_Prov_Torm].
 TEST(ModelBuild, StopMarkOrderIsCheckedOnlyWithStations) {
     Sim sim;
-    const std::string text = Edited({{"2, 3, 5, 20, 0, 10", "2, 0, 5, 20, 0, 10"},
+    const std::string text = Edited({{"2, 3, 5, 21, 0, 10", "2, 0, 5, 21, 0, 10"},
                                      {"[Data_Prov_Torm]\n0\n", ""},
                                      {"[Data_Ost_Lok]", "[Data_Prov_Torm]\n0\n[Data_Ost_Lok]"}});
     EXPECT_TRUE(LoadTestSectionText(sim, text));

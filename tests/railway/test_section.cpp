@@ -11,7 +11,7 @@ namespace railway::testing {
 // more of a block extends it here, keeping the numbers of test_section.h.
 const char* const kTestSectionText = R"DAT(; Test section: three stations of data set 2.
 ; Header: data set, stations, switches, section items, graph colours, graph scale
-2, 3, 5, 20, 0, 10
+2, 3, 5, 21, 0, 10
 
 [Data_Graph_Fragm]
 ; 12 words per station: fragment left, top, right, bottom in Molk.bmp; anchor x, y;
@@ -88,6 +88,7 @@ FFFFh
 12, 64, 2, 2, 2, 3, 0    ; track 2
 18, 78, 2, 3, 1, 3, 9    ; station 3 track I
 19, 80, 2, 3, 2, 2, 0    ; track 2 (passenger)
+20,  0, 0, 1, 104, 6, 0  ; the left throat of station 1: no station track
 FFFFh
 
 [Data_Str]
@@ -158,9 +159,9 @@ FFFFh
 ; 13 words per section from section 1: selector, next, diverging next (direction 0);
 ; the same for direction 1; length, diverging length (m); signal lamp direction 0, direction 1;
 ; speed, speed of freight and suburban trains, diverging speed (km/h)
-0, 0, 0,    0,  5, 0,   850,  0,  0, 54,  60, 60,  0   ;  1 station 1 track I (dead end at the left)
-0, 0, 0,    0,  4, 0,   850,  0,  0, 55,  60, 60,  0   ;  2 track 2
-0, 0, 0,    0,  4, 0,   600,  0,  0, 56,  40, 40,  0   ;  3 track 3
+201, 0, 20, 0,  5, 0,   850,  0,  0, 54,  60, 60, 25   ;  1 station 1 track I: a dead end at the left while flag 1 is 0, else to 20
+201, 0, 20, 0,  4, 0,   850,  0,  0, 55,  60, 60, 25   ;  2 track 2, the same
+201, 0, 20, 0,  4, 0,   600,  0,  0, 56,  40, 40, 25   ;  3 track 3, the same
 2, 2, 3,    0,  5, 0,    50, 60,  0,  0,  60, 60, 40   ;  4 switch 2: normal to track 2, reverse to track 3
 1, 1, 4,    0,  6, 0,    50, 55,  0,  0,  60, 60, 40   ;  5 switch 1: normal to track I, reverse to switch 2
 0, 5, 0,    0,  7, 0,  1500,  0, 57,  0, 100, 80,  0   ;  6 stretch 1
@@ -177,6 +178,7 @@ FFFFh
 0, 16, 0,   5, 18, 19,   50, 60,  0,  0,  60, 60, 40   ; 17 switch 5: normal to track I, reverse to track 2
 0, 17, 0,   0,  0, 0,   850,  0, 82,  0,  60, 60,  0   ; 18 station 3 track I (dead end at the right)
 0, 17, 0,   0,  0, 0,   850,  0, 83,  0,  60, 60,  0   ; 19 track 2
+0, 0, 0,  100,  1, 0,    50,  0,  0,  0,  40, 40, 25   ; 20 left throat of station 1: to the track of group 0 (Osob_Sost byte 0)
 
 [Data_Ost_Lok]
 ; per station: even stop mark km, m; odd stop mark km, m; passenger stop, freight stop (minutes)

@@ -11,6 +11,11 @@
 //   |=2== 2 ===\ 5 (sw 1) - 6 - 7 - 8 - 9 -  10 (sw 3)          13 (sw 4) - 14 - 15 - 16 - 17 (sw 5)
 //   |=3== 3 ==4 (sw 2)                              \== 12 2 ==/                              \== 19 2 ===|
 //
+// Left of station 1's tracks lies its left throat, section 20: the tracks
+// lead to it in direction 0 only while flag 1 (Osob_Sost byte 1) is set, and
+// it leads in direction 1 to the track whose code switch group 0
+// (Osob_Sost byte 0) holds; its [Data_Put] row is of category 6 (code 104).
+//
 // Odd trains (direction 1) run left to right, from station 1 towards
 // station 3; even trains (direction 0) right to left.  Stretch k lies between
 // stations k and k + 1; its first section is at station k.
@@ -42,7 +47,7 @@ bool LoadTestSectionText(Sim& sim, const std::string& utf8Text);
 namespace ts {
 inline constexpr int kStations = 3;
 inline constexpr int kSwitches = 5;
-inline constexpr int kSections = 20;  // section items 0..19
+inline constexpr int kSections = 21;  // section items 0..20
 inline constexpr int kLamps = 84;     // lamps 0..83
 inline constexpr int kStretches = 2;
 
@@ -52,6 +57,8 @@ inline constexpr int Pereg1_First = 6, Pereg1_Last = 9;
 inline constexpr int St2_Sw3 = 10, St2_I = 11, St2_2 = 12, St2_Sw4 = 13;
 inline constexpr int Pereg2_First = 14, Pereg2_Last = 16;
 inline constexpr int St3_Sw5 = 17, St3_I = 18, St3_2 = 19;
+inline constexpr int St1_Left = 20;  // group 0 in direction 1, reached by flag 1
+inline constexpr int St1_Left_Kod = 104;
 
 // Lamps (stations own 8(n - 1) .. 8(n - 1) + 7).
 inline constexpr int Pereg1_Napr0 = 24, Pereg1_Napr1 = 26, Pereg1_Lamp_Perv = 28, Pereg1_Lamp_Posl = 31;
