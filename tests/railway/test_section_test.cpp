@@ -22,9 +22,20 @@ struct Section {
     const DataFile& D() const { return sim.M.Data; }
     // Word k of the track record of section s.
     int Sl(int s, int k) const { return D().W(Block::Data_Sl_Sekz, 13 * (s - 1) + k); }
-    // The sections that can follow s in direction d (either branch).
+    // The sections that can follow s in direction d (either branch; for a
+    // switch group, any station track of the station of its reference track).
     std::set<int> Next(int s, int d) const {
         std::set<int> n;
+        const int sel = Sl(s, 3 * d);
+        if (sel >= 100 && sel < 200) {
+            const int ref = Sl(s, 1 + 3 * d);
+            int station = 0;
+            for (std::size_t i = D().Start(Block::Data_Put); D().W(i) != 0xFFFF; i += 7)
+                if (D().W(i) == ref && D().W(i + 5) != 6) station = D().W(i + 3);
+            for (std::size_t i = D().Start(Block::Data_Put); D().W(i) != 0xFFFF; i += 7)
+                if (D().W(i + 3) == station && D().W(i + 5) != 6) n.insert(D().W(i));
+            return n;
+        }
         for (int k : {1 + 3 * d, 2 + 3 * d})
             if (Sl(s, k) != 0) n.insert(Sl(s, k));
         return n;
