@@ -198,6 +198,9 @@ TEST(SchemeBuildStation, PlateWidthFollowsTheName) {
         {48, {276, 212, 48}, {257, 215}, {332, 215}, 276},   // L = 300 - 24 - 19, R = 300 + 24 + 19
         {61, {270, 212, 61}, {251, 215}, {339, 215}, 270},   // odd: L = 300 - 30 - 19, R = 300 + 31 + 19
         {99, {251, 212, 99}, {232, 215}, {358, 215}, 251},
+        // Wider names are outside what a plate can show: kept at 99 pixels,
+        // so the plate lamp never becomes a lamp of another shape class.
+        {120, {251, 212, 99}, {232, 215}, {358, 215}, 251},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("name width " + std::to_string(c.q));
