@@ -397,6 +397,12 @@ void TForm1::AddWheelWindow(QWidget* window, std::function<void()> up, std::func
 
 bool TForm1::eventFilter(QObject* watched, QEvent* e) {
     AppMessage(watched, e);
+    // The scheme does not scroll line by line under the wheel: the wheel
+    // jumps to its top or bottom edge (above) and nothing else.
+    if (e->type() == QEvent::Wheel &&
+        (watched == Scroll || watched == Scroll->viewport() || watched == Scroll->verticalScrollBar() ||
+         watched == Scroll->horizontalScrollBar()))
+        return true;
     return QMainWindow::eventFilter(watched, e);
 }
 
@@ -405,12 +411,8 @@ bool TForm1::AppMessage(QObject* receiver, QEvent* e) {
     // is then passed on to get it as usual.
     if (e->type() != QEvent::Wheel || !qobject_cast<QWindow*>(receiver)) return false;
     const bool forward = static_cast<QWheelEvent*>(e)->angleDelta().y() > 0;
-    if (isActiveWindow() && Scroll->verticalScrollBar()->isVisible()) {
-        if (forward)
-            ActionUpExecute();
-        else
-            ActionDownExecute();
-    }
+    // The main window's bindings, which other windows may have disabled.
+    if (isActiveWindow() && Scroll->verticalScrollBar()->isVisible()) (forward ? ActionUp : ActionDown)->trigger();
     for (const WheelWindow& w : wheel_)
         if (w.window && w.window->isActiveWindow()) {
             if (forward && w.up) w.up();

@@ -264,6 +264,21 @@ TEST(MainWindow, WheelScrollsTheActiveWindowAndGraphWindows) {
     Wheel(w.form->windowHandle(), 120);
     EXPECT_EQ(vb->value(), 0);
     EXPECT_EQ(graphUp + graphDown, 0);  // the graph window is not active
+    // A binding that another window has disabled does not scroll.
+    w.form->ActionDown->setEnabled(false);
+    Wheel(w.form->windowHandle(), -120);
+    EXPECT_EQ(vb->value(), 0);
+    // Nor does the scroll area itself: the wheel only jumps to the edges.
+    {
+        QWheelEvent e(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(w.form->Scroll->viewport(), &e);
+        QWheelEvent b(QPointF(2, 2), QPointF(2, 2), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(vb, &b);
+    }
+    EXPECT_EQ(vb->value(), 0);
+    w.form->ActionDown->setEnabled(true);
     // A graph window that is active takes the wheel; the main window does not.
     graph.show();
     graph.activateWindow();
