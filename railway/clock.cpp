@@ -100,6 +100,11 @@ void RisChasy(SimClock& c) {
     RisCifra(c, 3, c.Min % 10);
 }
 
+void UstPeriodAvtosohr(SimClock& c, int minutes) {
+    c.Sohr_Kajd_Min = minutes < 1 ? 1 : minutes > 240 ? 240 : minutes;
+    c.Sch_Avtosohr = 0;
+}
+
 void UstVremya(SimClock& c, int chas, int min, int sek, int desyat) {
     c.Chas = chas;
     c.Min = min;

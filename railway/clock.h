@@ -96,6 +96,10 @@ int LiniyaVremeniX(int chas, int min);
 void RisCifra(SimClock& c, int cell, int code);
 // Lights or darkens both dots of the colon.
 void RisDvoetochie(SimClock& c, bool lit);
+// A new autosave period (the setting, in simulated minutes, kept within
+// 1..240): the count to the next autosave starts again.
+void UstPeriodAvtosohr(SimClock& c, int minutes);
+
 // Sets the clock and redraws all four cells (cell 0 blank below 10 hours).
 void UstVremya(SimClock& c, int chas, int min, int sek, int desyat);
 // Redraws the four cells from the clock.

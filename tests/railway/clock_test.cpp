@@ -381,6 +381,22 @@ TEST(Step, BlinkTimeLineAndAutosaveCount) {
     EXPECT_EQ(xAt0004, 127);  // 00:04:50
     EXPECT_EQ(xAt0005, 129);
     EXPECT_EQ(firstResetAt, 6000);  // once every 600 simulated seconds
+    // A new period restarts the count.
+    for (int i = 0; i < 3000; ++i) Takt(s2);
+    EXPECT_EQ(s2.Clock.Sch_Avtosohr, 300);
+    UstPeriodAvtosohr(s2.Clock, 1);
+    EXPECT_EQ(s2.Clock.Sch_Avtosohr, 0);
+    int resets = 0;
+    for (int i = 0; i < 1200; ++i) {
+        Takt(s2);
+        if (s2.Clock.Desyat_Sek == 0 && s2.Clock.Sch_Avtosohr == 0) ++resets;
+    }
+    EXPECT_EQ(resets, 2);  // two minutes at one a minute
+    UstPeriodAvtosohr(s2.Clock, 0);
+    EXPECT_EQ(s2.Clock.Sohr_Kajd_Min, 1);
+    UstPeriodAvtosohr(s2.Clock, 500);
+    EXPECT_EQ(s2.Clock.Sohr_Kajd_Min, 240);
+
     EXPECT_EQ(LiniyaVremeniX(0, 0), 120);
     EXPECT_EQ(LiniyaVremeniX(0, 5), 129);
     EXPECT_EQ(LiniyaVremeniX(1, 0), 228);

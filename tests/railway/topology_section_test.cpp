@@ -135,6 +135,41 @@ TEST(TopologyTestSection, LookUpsWithSwitchesGroupsAndFlags) {
     }
 }
 
+TEST(TopologyTestSection, BadIndexStopsTheLoading) {
+    const std::string rec19 = "0, 17, 0,   0,  0, 0,   850,  0, 83,  0,  60, 60,  0   ; 19";
+    const std::string rec20 = "0, 0, 0,  100,  1, 0,    50,  0,  0,  0,  40, 40, 25   ; 20";
+    struct Row {
+        const char* what;
+        std::string from, to;
+        const char* block;
+    };
+    const Row rows[] = {
+        {"next section beyond the list", rec19, "0, 21, 0,   0,  0, 0,   850,  0, 83,  0,  60, 60,  0   ; 19",
+         "Data_Sl_Sekz"},
+        {"switch beyond the list", rec19, "0, 17, 0,   6, 17, 17,  850,  0, 83,  0,  60, 60,  0   ; 19",
+         "Data_Sl_Sekz"},
+        {"signal beyond the lamps", rec19, "0, 17, 0,   0,  0, 0,   850,  0, 84,  0,  60, 60,  0   ; 19",
+         "Data_Sl_Sekz"},
+        {"group beyond the special states", rec20, "0, 0, 0,  116,  1, 0,    50,  0,  0,  0,  40, 40, 25   ; 20",
+         "Data_Sl_Sekz"},
+        {"track on a section beyond the list", "19, 80, 2, 3, 2, 2, 0", "25, 80, 2, 3, 2, 2, 0", "Data_Put"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        std::string text = testing::kTestSectionText;
+        const std::size_t at = text.find(r.from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, r.from.size(), r.to);
+        Sim sim;
+        RecordingDialogs dialogs;
+        sim.S.dialogs = &dialogs;
+        EXPECT_FALSE(testing::LoadTestSectionText(sim, text));
+        EXPECT_EQ(sim.M.Oshibka_Dannih, 1);
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0].text, std::string("Неверный формат блока данных ") + r.block + " в data.dat");
+    }
+}
+
 TEST(TopologyTestSection, GroupOnATrackTheStationLacks) {
     Sim sim;
     RecordingDialogs dialogs;
