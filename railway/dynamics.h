@@ -15,6 +15,7 @@
 
 #include "railway/model.h"
 #include "railway/services.h"
+#include "railway/sim.h"
 
 #include <cstdint>
 
@@ -106,5 +107,22 @@ void IzmenSkor(TRec_Poezd& t);
 // (traction with no reserve) or coasts under a changed limit; then
 // Ogr_Pred := lim.
 void NovZapasTorm(TRec_Poezd& t, int lim, IRandom& rnd);
+
+// ------------------------------------------------------------ on the track
+// These walk the track ahead with the topology look-ups; every walk is
+// bounded by the number of sections and allocates nothing.
+
+// Free blocks ahead of section s for a train (kinds 1-4): 0, 1 or 2.  For
+// any other kind (the shunting engine): 3 when the movement may go on beyond
+// s, 0 when it must stop at its end.
+int Vich_Svob_Blok(Sim& sim, const TRec_Poezd& t, unsigned s);
+
+// One second of speed control of a train, after it has moved and its stops
+// are handled: z is the free-block count of its head section.  Updates
+// Skor, Uskor, Skor_Cel, Zapas_Skor, Zaderjka, Zapas_Torm and Ogr_Pred and
+// returns the current limit (dm/s).  A walk over the train's own sections
+// that does not reach its tail within 10 steps pauses the simulation and
+// shows its error; the limit found so far is used.
+int UpravlenieSkorostyu(Sim& sim, TRec_Poezd& t, int z);
 
 }  // namespace railway

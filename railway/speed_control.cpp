@@ -1,0 +1,218 @@
+// The driver model on the track: free blocks ahead and one second of speed
+// control, walking the sections with the topology look-ups.
+#include "railway/dynamics.h"
+
+#include "railway/rounding.h"
+#include "railway/topology.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace railway {
+
+namespace {
+
+// No walk along the track can meet more sections than the section list has;
+// a longer walk runs in a circle of faulty data and is cut there.
+std::size_t PredelShagov(const Sim& sim) { return sim.M.Kol_Sekz() + 1; }
+
+bool Dlinnaya(Sim& sim, unsigned s) { return DlinaSekz(sim, s) >= kDlinnayaSekz; }
+
+bool Svobodna(const Sim& sim, unsigned s) { return sim.M.Sekziya.Has(s) && sim.M.Sekziya.GetItem(s).Sost == 0; }
+
+// The first section of a stretch, or its last one.
+bool KonecPerega(const Sim& sim, unsigned s) {
+    for (const TRec_Peregon& p : sim.M.Pereg)
+        if (p.Sekz_Perv != 0 && (p.Sekz_Perv == s || p.Sekz_Posl == s)) return true;
+    return false;
+}
+
+// From s, the first section of 1 km or more in the direction (s itself when
+// it is long); 0 when the track ends first.
+unsigned DoDlinnoi(Sim& sim, unsigned s, int napr) {
+    for (std::size_t n = PredelShagov(sim); s != 0 && n > 0; --n) {
+        if (Dlinnaya(sim, s)) return s;
+        s = SledSekz(sim, s, napr);
+    }
+    return 0;
+}
+
+// The test of one long section's block: its end signal open for a train,
+// or without a signal the next section free.  On success s moves to the
+// next section (0 when there is none beyond an open signal).
+bool BlokSvoboden(Sim& sim, unsigned& s, int napr) {
+    if (SvetoforSekz(sim, s, napr) != 0) {
+        if (!ProvSvetofor(sim, s, 0, napr)) return false;
+        s = SledSekz(sim, s, napr);
+        return true;
+    }
+    const unsigned next = SledSekz(sim, s, napr);
+    if (next == 0 || !Svobodna(sim, next)) return false;
+    s = next;
+    return true;
+}
+
+std::string Hex4(unsigned v) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%04X", v & 0xFFFFu);
+    return buf;
+}
+
+void OshibkaSledSekz(Sim& sim, int nomer, unsigned s) {
+    sim.S.pause->Pause();
+    BoxRequest box;
+    box.text = "Ошибка при вычислении следующей секции (поезд №" + std::to_string(nomer) + ", секция - " + Hex4(s) +
+               "h)";
+    box.caption = "Error";
+    box.icon = BoxIcon::Error;
+    box.buttons = BoxButtons::Ok;
+    sim.S.dialogs->Show(box);
+}
+
+}  // namespace
+
+int Vich_Svob_Blok(Sim& sim, const TRec_Poezd& t, unsigned s) {
+    const int napr = t.Napr;
+    if (!EtoPoezd(t.Vid)) {
+        if (SvetoforSekz(sim, s, napr) != 0) return ProvSvetofor(sim, s, 1, napr) ? 3 : 0;
+        const unsigned next = SledSekz(sim, s, napr);
+        if (next == 0 || KonecPerega(sim, next)) return 0;  // shunting never runs onto a stretch
+        return 3;
+    }
+    s = DoDlinnoi(sim, s, napr);
+    if (s == 0) return 0;
+    if (!BlokSvoboden(sim, s, napr)) return 0;
+    if (s == 0) return 1;
+    s = DoDlinnoi(sim, s, napr);
+    if (s == 0) return 1;
+    return BlokSvoboden(sim, s, napr) ? 2 : 1;
+}
+
+int UpravlenieSkorostyu(Sim& sim, TRec_Poezd& t, int z) {
+    const int napr = t.Napr;
+    const int vid = t.Vid;
+    const bool manevr = !EtoPoezd(vid);
+    const std::size_t predel = PredelShagov(sim);
+
+    // 1. The current limit over the train's own sections, head to tail.
+    int lim = kBezOgr;
+    {
+        unsigned s = t.Sekz_Gol;
+        lim = std::min(lim, SkorostSekz(sim, s, vid));
+        for (int shag = 0; s != t.Sekz_Hv; ++shag) {
+            const unsigned prev = s;
+            s = shag < 10 ? SledSekz(sim, s, napr ^ 1) : 0;
+            if (s == 0) {
+                OshibkaSledSekz(sim, t.Nomer, prev);
+                break;
+            }
+            lim = std::min(lim, SkorostSekz(sim, s, vid));
+        }
+    }
+    lim = std::min<int>(lim, t.Skor_Max);
+
+    // 2. Before a closed signal: the distance w to it caps the limit.
+    if (manevr || z == 0) {
+        int w = t.Do_Konca_Gol;
+        unsigned s = t.Sekz_Gol;
+        for (std::size_t n = predel; n > 0; --n) {
+            const bool dalshe = manevr ? Vich_Svob_Blok(sim, t, s) > 0 : !Dlinnaya(sim, s);
+            if (!dalshe) break;
+            const unsigned next = SledSekz(sim, s, napr);
+            if (next == 0) break;
+            w += DlinaSekz(sim, next);
+            s = next;
+        }
+        lim = OgrPeredSignalom(lim, w);
+    }
+
+    // 3.-4.
+    const int X = BlijnRasst(t);
+    TormReshenie r;
+    int Vp = t.Skor;
+    int lim2 = lim;
+    unsigned s = t.Sekz_Gol;
+    int d = t.Do_Konca_Gol;
+    int probeg = 0;
+    auto pravila = [&](int L, int D) { Prov_Tormoj(t, Vp, L, D, X, r); };
+
+    // 5. Where the train gets to while its traction fades out.
+    if (t.Uskor > 0 && t.Uskor < kTormozBit) {
+        probeg = Vp;
+        int a = t.Uskor;
+        for (int n = 0; a > 0 && n < kTormozBit; ++n) {
+            d -= Vp;
+            probeg += Vp;
+            if (d < 0) {
+                const unsigned next = SledSekz(sim, s, napr);
+                if (next == 0) {
+                    pravila(0, 10);
+                    break;
+                }
+                s = next;
+                d += DlinaSekz(sim, s);
+                if (Vich_Svob_Blok(sim, t, s) == 0) {
+                    const int c = (Dlinnaya(sim, s) || manevr) ? OgrProekcii(d, true) : OgrProekcii(d, false);
+                    lim2 = std::min(lim2, c);
+                    pravila(lim2, d);
+                }
+            }
+            lim2 = std::min(lim2, SkorostSekz(sim, s, vid));
+            pravila(lim2, d);
+            Vp += Okrugl(a / 10.0 + 0.01);
+            a -= t.Shag_Uskor;
+        }
+    }
+    const unsigned s_proekc = s;
+    const int d_proekc = d;
+
+    // 6. Signals ahead, up to the first closed one or 2 km.
+    {
+        OgrTochka p{lim, d};
+        for (std::size_t n = predel; n > 0; --n) {
+            bool zakryt = false;
+            if (Dlinnaya(sim, s) || manevr) {
+                const int zs = Vich_Svob_Blok(sim, t, s);
+                zakryt = zs == 0;
+                OgrPoBlokam(zs, d, p);
+                pravila(p.L, p.D);
+            }
+            if (d > 20000 || zakryt) break;
+            const unsigned next = SledSekz(sim, s, napr);
+            if (next == 0) {
+                pravila(0, d);
+                break;
+            }
+            s = next;
+            d += DlinaSekz(sim, s);
+        }
+    }
+
+    // 7. Section limits ahead, up to the first closed long section or 2 km.
+    s = s_proekc;
+    d = d_proekc;
+    for (std::size_t n = predel; n > 0 && d < 20000; --n) {
+        if (Dlinnaya(sim, s) && Vich_Svob_Blok(sim, t, s) == 0) break;
+        const unsigned next = SledSekz(sim, s, napr);
+        if (next == 0) break;
+        s = next;
+        pravila(SkorostSekz(sim, s, vid), d);
+        d += DlinaSekz(sim, s);
+    }
+
+    // 8. The stopping mark.
+    if (t.Do_Ostanovki > 0) {
+        if (EtoManevr(vid)) pravila(kSkor5, t.Do_Ostanovki - probeg - 200);
+        pravila(0, t.Do_Ostanovki - probeg);
+    }
+
+    // 9.-12.
+    UstCelSkor(t, r, lim, lim2, z);
+    Regulyator(t, Vp, lim2);
+    IzmenSkor(t);
+    NovZapasTorm(t, lim, *sim.S.random);
+    return lim;
+}
+
+}  // namespace railway
