@@ -54,7 +54,7 @@ TEST(Load, FailuresAreDataErrors) {
         const char* textStart;  // of the box, "" = any
     };
     std::string noNumber = testing::kTestSectionText;
-    noNumber.replace(noNumber.find("2, 3, 5, 20, 0, 10"), 18, "2, 3, 5, 2A0, 0, 10");
+    noNumber.replace(noNumber.find("\n2, 3, 5, "), 10, "\n2, 3, 5, 2A0");  // header word 3
     std::string noPlan = testing::kTestSectionText;
     noPlan.replace(noPlan.find("[Data_Plan_Form]"), 16, "");
     std::string badStations = testing::kTestSectionText;
