@@ -110,6 +110,13 @@ void ProvLampNumbers(SchemeBuild& b) {
         if (d.W(rec) == 0xFFFF) break;
         if (d.W(rec) == 0 && d.W(rec + 1) == 0) continue;
         for (std::size_t k = 7; k <= 10; ++k) check(d.W(rec + k));
+        // A stretch split over two rows places the arrows' pair partners too.
+        const int x0 = d.W(rec) != 0 ? b.Place(d.W(rec)).X + SignedOffset(d.W(rec + 2)) : 0;
+        const int x1 = d.W(rec + 1) != 0 ? b.Place(d.W(rec + 1)).X + SignedOffset(d.W(rec + 4)) : 0;
+        if (x0 > x1) {
+            if (d.W(rec + 7) != 0) check(static_cast<std::uint16_t>(d.W(rec + 7) + 1));
+            if (d.W(rec + 8) != 0) check(static_cast<std::uint16_t>(d.W(rec + 8) + 1));
+        }
     }
 }
 

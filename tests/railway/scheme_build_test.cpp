@@ -335,6 +335,41 @@ TEST(SchemeBuildFaults, LampNumbersBeyondTheTableAreSkippedAndReportedOnce) {
     ExpectLamp(sim, 9, 258, 365, 11);
 }
 
+// The arrows' pair partners get a place only on a split stretch, so only
+// there is a partner beyond the table a fault.
+TEST(SchemeBuildFaults, ArrowPartnersBeyondTheTableCountOnSplitStretchesOnly) {
+    struct Case {
+        const char* what;
+        Words place2;  // the right station's view place
+        bool reported;
+    };
+    const Case cases[] = {
+        {"forward stretch", {500, 300, 0, 0}, false},
+        {"split stretch", {100, 450, 0, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sim sim;
+        RecordingDialogs dialogs;
+        sim.S.dialogs = &dialogs;
+        Raster panel = Panel(200, 200, {20, 20});
+        // 24 lamps: the arrows 20 and 23 are in the table, 23's partner 24 not.
+        LaySection(sim, 600, 501,
+                   {{{150, 150, 150, 150, 150, 150, 1, 0, 0, 0, 0, 0}, {200, 300, 0, 0}},
+                    {{150, 150, 150, 150, 150, 150, 1, 0, 0, 0, 0, 0}, c.place2}},
+                   {16, 8},
+                   {1, 2, 50, 0, 1050, 0, 1, 20, 23, 21, 22, 0, 0xFFFF});
+        const Raster atlasPic = MakeAtlas();
+        SchemeBuild b(sim, panel, atlasPic);
+        ASSERT_TRUE(ProrisMnemoshemi(b));
+        ASSERT_EQ(dialogs.shown.size(), c.reported ? 1u : 0u);
+        if (c.reported) {
+            EXPECT_NE(dialogs.shown[0].text.find("24"), std::string::npos);
+        }
+        EXPECT_NE(sim.M.Koord_Lamp[23].shape, 0);
+    }
+}
+
 TEST(SchemeBuildFaults, CopiesAreClippedToThePictures) {
     // A station so close to the corner that its plate, lamp row, marker and
     // fragment reach past the scheme; its fragment reaches past the panel.
