@@ -1,5 +1,7 @@
 #include "console/platform.h"
 
+#include "railway/files.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -10,6 +12,8 @@
 #include <QSoundEffect>
 #include <QStyle>
 #include <QUrl>
+
+#include <filesystem>
 
 namespace console {
 
@@ -41,28 +45,10 @@ std::uint32_t QtTickSource::Ticks() {
 QString FindFileNoCase(const QString& dir, const QString& relative) {
     QString rel = relative;
     rel.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QStringList parts = rel.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    if (parts.isEmpty()) return {};
-    QDir d(dir.isEmpty() ? QDir::currentPath() : dir);
-    for (int i = 0; i < parts.size(); ++i) {
-        const bool last = i + 1 == parts.size();
-        const QDir::Filters f = last ? QDir::Files : (QDir::Dirs | QDir::NoDotAndDotDot);
-        QString found;
-        // An exact match first, then any spelling of the same name.
-        if (QFileInfo(d.filePath(parts[i])).exists() && (last ? QFileInfo(d.filePath(parts[i])).isFile()
-                                                              : QFileInfo(d.filePath(parts[i])).isDir()))
-            found = parts[i];
-        else
-            for (const QString& e : d.entryList(f | QDir::Hidden))
-                if (e.compare(parts[i], Qt::CaseInsensitive) == 0) {
-                    found = e;
-                    break;
-                }
-        if (found.isEmpty()) return {};
-        if (last) return d.filePath(found);
-        d.setPath(d.filePath(found));
-    }
-    return {};
+    if (rel.isEmpty()) return {};
+    const auto found = railway::FindFileNoCase(std::filesystem::path(dir.toStdString()), rel.toStdString());
+    if (!found || !std::filesystem::is_regular_file(*found)) return {};
+    return QString::fromStdString(found->string());
 }
 
 QtSound::QtSound(QString baseDir) : base_(std::move(baseDir)) {}
