@@ -2,6 +2,7 @@
 
 #include "railway/indication.h"
 #include "railway/plan.h"
+#include "railway/interlocking.h"
 
 namespace railway {
 
@@ -113,12 +114,12 @@ void Takt(Sim& sim) {
 
     // The model's step routines, in this order; each decides from the clock
     // and its own phase bytes on which passes it does its work.
-    // Slot 1: TStrel.Takt_Perevoda, switch throwing.
-    // Slot 2: ObrabKomand, pending route commands.
-    // Slot 3: TPereg.Takt_Smeny_Napr, stretch direction changes.
-    // Slot 4: TPereg.Takt_Zvonka, approach bells.
-    // Slot 5: KontrolMarsh, supervision of established routes.
-    // Slot 6: Takt_Razresh, departure-permission countdowns.
+    Takt_Perevoda(sim);    // switch throwing
+    ObrabKomand(sim);      // pending route commands
+    Takt_Smeny_Napr(sim);  // stretch direction changes
+    Takt_Zvonka(sim);      // approach bells
+    KontrolMarsh(sim);     // supervision of established routes
+    Takt_Razresh(sim);     // departure-permission countdowns
     // Slot 7: TPoezd.Dvijenie, train movement.
     // Slot 8: Doklady_DSP, duty-officer reports and questions.
     if (sim.M.Tip_Uchastka() == 1) {

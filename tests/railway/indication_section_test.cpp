@@ -130,7 +130,7 @@ TEST(IndicationOnTestSection, KeyLampBlinksOverSteps) {
     Built t;
     Sim& sim = t.sim;
     const int lamp = MigLamp(sim, 3);
-    EXPECT_EQ(lamp, ts::St1_Entry_Even);
+    EXPECT_EQ(lamp, ts::kFirstKeyLamp + 3);
     UstLamp(sim, lamp, 1);
     UstMiganie(sim, 3, 1);
     // Counting from a blink counter of 0: white in steps 11-14 and 22-25,

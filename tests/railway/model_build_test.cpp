@@ -112,7 +112,7 @@ TEST(ModelBuild, MalformedBlocksAreReportedByNameWhenLoading) {
         {"stretches without end mark", MovedLast("Data_Graph_Peregon", "FFFFh\n"), "Data_Graph_Peregon"},
         {"end mark inside a queue", Edited({{"3, 0, 18, 2", "3, 0, 18, FFFFh"}}), "Data_Podhod_Form"},
         {"queues without end mark", MovedLast("Data_Podhod_Form", "FFFFh\n"), "Data_Podhod_Form"},
-        {"lamp records past the values", Edited({{"43, 41\n", "43, 5000\n"}}), "Data_Graph_Lamp"},
+        {"lamp records past the values", Edited({{"43, 54\n", "43, 5000\n"}}), "Data_Graph_Lamp"},
         {"scheme fragments of more stations than the file holds",
          Edited({{"2, 3, 5, 21, 0, 10", "2, 400, 5, 21, 0, 10"}}), "Data_Graph_Fragm"},
         {"blinking lamps without end mark", MovedLast("Data_Mig_Lamp", "FFFFh\n"), "Data_Mig_Lamp"},

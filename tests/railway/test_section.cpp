@@ -37,8 +37,9 @@ const char* const kTestSectionText = R"DAT(; Test section: three stations of dat
 FFFFh
 
 [Data_Graph_Lamp]
-; the lamps of the Molk.bmp fragments: first lamp 43, 41 lamps, then x, y, shape per lamp
-43, 41
+; the lamps of the Molk.bmp fragments: first lamp 43, 54 lamps, then x, y, shape per lamp
+; (lamps 84-96 are the route-key lamps, each just right of its signal)
+43, 54
  20, 59, 20,   45, 59, 20     ; 43-44 station 1 track I strip (section 1)
  20, 69, 20,   45, 69, 20     ; 45-46 track 2 strip (section 2)
  20, 79, 40                   ; 47 track 3, one lamp (section 3, shown by the one-lamp block)
@@ -59,6 +60,9 @@ FFFFh
 450, 59, 20,  475, 59, 20    ; 78-79 station 3 track I strip (section 18)
 450, 69, 20,  475, 69, 20    ; 80-81 track 2 strip (section 19)
 445, 54, 4,   445, 64, 4     ; 82-83 even exit signals of tracks I, 2
+ 81, 54, 4,   81, 64, 4,   81, 74, 4,  196, 54, 4                         ; 84-87 route keys of station 1
+216, 54, 4,  251, 54, 4,  251, 64, 4,  306, 54, 4,  306, 64, 4,  396, 54, 4  ; 88-93 route keys of station 2
+416, 54, 4,  451, 54, 4,  451, 64, 4                                     ; 94-96 route keys of station 3
 
 [Data_Sekz]
 ; sections shown by one lamp: section, lamp
@@ -108,10 +112,10 @@ FFFFh
 FFFFh
 
 [Data_Mig_Lamp]
-; lamps that blink while a route is being set (entries 0..12)
-54, 55, 56, 57    ; 0-3 station 1: keys 31, 32, 33, 41
-58, 66, 67, 68, 69, 73   ; 4-9 station 2: keys 11, 21, 22, 31, 32, 41
-74, 82, 83        ; 10-12 station 3: keys 11, 21, 22
+; the route-key lamps that blink while a route is being set (entries 0..12)
+84, 85, 86, 87           ; 0-3 station 1: keys 31, 32, 33, 41
+88, 89, 90, 91, 92, 93   ; 4-9 station 2: keys 11, 21, 22, 31, 32, 41
+94, 95, 96               ; 10-12 station 3: keys 11, 21, 22
 FFFFh
 
 [Data_Marsh_P]

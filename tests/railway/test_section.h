@@ -48,7 +48,7 @@ namespace ts {
 inline constexpr int kStations = 3;
 inline constexpr int kSwitches = 5;
 inline constexpr int kSections = 21;  // section items 0..20
-inline constexpr int kLamps = 84;     // lamps 0..83
+inline constexpr int kLamps = 97;     // lamps 0..96
 inline constexpr int kStretches = 2;
 
 // Sections.
@@ -75,6 +75,9 @@ inline constexpr int St2_Exit_Even_I = 66, St2_Exit_Even_2 = 67, St2_Exit_Odd_I 
 inline constexpr int Sw4_Obsh = 70, Sw4_Plus = 71, Sw4_Minus = 72, St2_Entry_Even = 73;
 inline constexpr int St3_Entry_Odd = 74, Sw5_Obsh = 75, Sw5_Plus = 76, Sw5_Minus = 77;
 inline constexpr int St3_Track_I_Strip = 78, St3_Track_2_Strip = 80, St3_Exit_I = 82, St3_Exit_2 = 83;
+// Route-key lamps (blink entries 0..12 in [Data_Mig_Lamp]), each just right
+// of the signal of its key.
+inline constexpr int kFirstKeyLamp = 84;
 }  // namespace ts
 
 }  // namespace railway::testing

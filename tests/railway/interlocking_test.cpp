@@ -1,0 +1,428 @@
+// Route entry, route commands, supervision and the infrastructure processes
+// on the small test section.
+#include "railway/indication.h"
+#include "railway/interlocking.h"
+#include "railway/step.h"
+#include "test_section.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace railway {
+namespace {
+
+using namespace railway::testing;
+
+// A loaded test section with a running clock, after its first second, in
+// which every switch went normal and every stretch to direction 0.
+struct Line {
+    RecordingDialogs dialogs;
+    Sim sim;
+    explicit Line(const std::string& text = kTestSectionText) {
+        sim.S.dialogs = &dialogs;
+        EXPECT_TRUE(LoadTestSectionText(sim, text));
+        StartClock(sim);
+        Seconds(1);
+    }
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i) Takt(sim);
+    }
+    void Seconds(int n) { Steps(10 * n); }
+    int LampState(int lamp) { return sim.M.Lamp.GetItem(lamp).Sost; }
+    int SekzState(int s) { return sim.M.Sekziya.GetItem(s).Sost; }
+    TRec_Strel& Switch(int n) { return sim.M.Strel.GetItem(n); }
+    TRec_Peregon& Stretch(int n) { return sim.M.Pereg.GetItem(n); }
+    void Enter(int station, int k1, int k2, char mode = ' ') {
+        VibrStanz(sim, station);
+        UstRejim(sim, mode == 'C', mode == 'M', mode == 'B');
+        NajatieKnopki(sim, k1);
+        NajatieKnopki(sim, k2);
+    }
+    // Seconds until the lamp shows the state (at most limit), or -1.
+    int SecondsUntilLamp(int lamp, int state, int limit = 30) {
+        for (int t = 1; t <= limit; ++t) {
+            Seconds(1);
+            if (LampState(lamp) == state) return t;
+        }
+        return -1;
+    }
+};
+
+TEST(Interlocking, FirstSecondSetsSwitchesNormalAndStretchesEven) {
+    Line l;
+    for (int n = 1; n <= ts::kSwitches; ++n) {
+        EXPECT_EQ(l.Switch(n).Polojenie, 0) << n;
+        EXPECT_EQ(l.Switch(n).Zapros, 2) << n;
+    }
+    for (int n = 1; n <= ts::kStretches; ++n) {
+        EXPECT_EQ(l.Stretch(n).Napr, 0) << n;
+        EXPECT_EQ(l.Stretch(n).Zapros_Napr, 2) << n;
+    }
+    EXPECT_TRUE(l.dialogs.shown.empty());
+}
+
+TEST(Interlocking, SelectionAndKeys) {
+    Line l;
+    // No station selected: a key changes nothing.
+    NajatieKnopki(l.sim, 41);
+    EXPECT_EQ(l.sim.Vibor.Knopka1, 0);
+    // Selecting lights the name plate white; the first key is only remembered.
+    VibrStanz(l.sim, 2);
+    EXPECT_EQ(l.LampState(8), 2);
+    NajatieKnopki(l.sim, 11);
+    EXPECT_EQ(l.sim.Vibor.Knopka1, 11);
+    EXPECT_TRUE(l.sim.M.Komandi.empty());
+    // Another station: the old plate goes dark, the new one white, the entry is cleared.
+    VibrStanz(l.sim, 3);
+    EXPECT_EQ(l.LampState(8), 0);
+    EXPECT_EQ(l.LampState(16), 2);
+    EXPECT_EQ(l.sim.Vibor.Knopka1, 0);
+    // Paused: selection does nothing.
+    Pause(l.sim);
+    VibrStanz(l.sim, 1);
+    EXPECT_EQ(l.sim.Nom_Vibr_Stanz, 3);
+    PauseToggle(l.sim);
+    // The selection lapses after 20 seconds.
+    VibrStanz(l.sim, 1);
+    l.Seconds(19);
+    EXPECT_EQ(l.sim.Nom_Vibr_Stanz, 1);
+    l.Seconds(1);
+    EXPECT_EQ(l.sim.Nom_Vibr_Stanz, 0);
+    EXPECT_EQ(l.LampState(0), 0);
+}
+
+// Every mode: the key pair becomes its command, the switches move after
+// their countdown and the signal opens in the second the rules give.
+TEST(Interlocking, ModesFromKeysToSignal) {
+    struct Case {
+        const char* name;
+        char mode;
+        int station, k1, k2;
+        int code;        // command queued
+        int signal;      // lamp of the route's signal
+        int open;        // lamp state when set (0 = no signal opened)
+        int seconds;     // seconds from entry until the command is done
+        bool locks;      // the route's sections are locked
+    };
+    const Case cases[] = {
+        // Reception on track 3: switches 1 and 2 reverse (4 s + 1), then 2 s of delay.
+        {"train", ' ', 1, 41, 33, 2, ts::St1_Entry_Even, 3, 7, true},
+        // Shunting from track 3 to switch 1: switches 1 and 2 reverse, white signal.
+        {"shunting", 'M', 1, 33, 41, 3, ts::St1_Exit_3, 2, 7, true},
+        // Switches only: done when the switches lie, no signal, nothing locked.
+        {"no signal", 'B', 1, 41, 33, 1, ts::St1_Entry_Even, 0, 5, false},
+        // Reception on track I: switches already normal, only the 2-second delay.
+        {"train, switches in place", ' ', 1, 41, 31, 2, ts::St1_Entry_Even, 3, 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Line l;
+        l.Enter(c.station, c.k1, c.k2, c.mode);
+        ASSERT_EQ(l.sim.M.Komandi.size(), 1u);
+        EXPECT_EQ(l.sim.M.Komandi[0].Kod, c.code);
+        EXPECT_EQ(l.sim.M.Komandi[0].Zaderjka, 2);
+        EXPECT_EQ(l.sim.Vibor.Knopka1, 0);
+        auto rec = NaitiMarsh(l.sim, c.station, c.k1, c.k2, c.mode == 'M' ? kMarshManevr : kMarshPoezd);
+        ASSERT_TRUE(rec);
+        int t = 0;
+        while (!l.sim.M.Komandi.empty() && t < 30) {
+            EXPECT_EQ(l.LampState(c.signal), 0) << "signal open early, second " << t;
+            l.Seconds(1);
+            ++t;
+        }
+        EXPECT_EQ(t, c.seconds);
+        EXPECT_EQ(l.LampState(c.signal), c.open);
+        bool allLocked = true, anyLocked = false;
+        ObhodMarsh(l.sim, *rec, [&](unsigned s) {
+            allLocked = allLocked && l.SekzState(static_cast<int>(s)) == 2;
+            anyLocked = anyLocked || l.SekzState(static_cast<int>(s)) == 2;
+        });
+        EXPECT_EQ(allLocked, c.locks);
+        EXPECT_EQ(anyLocked, c.locks);
+        EXPECT_EQ(l.sim.M.Ust_Marsh.size(), c.open != 0 ? 1u : 0u);
+        EXPECT_TRUE(l.dialogs.shown.empty());
+    }
+}
+
+TEST(Interlocking, TrainPassesItsRouteAndTheRouteIsReleased) {
+    Line l;
+    l.Enter(1, 41, 31);  // sections 5 and 1, signal 57
+    l.Seconds(3);
+    ASSERT_EQ(l.LampState(ts::St1_Entry_Even), 3);
+    // The head occupies the first route section: the signal closes next step.
+    UstSostSekz(l.sim, ts::Pereg1_First, kSekzZanChet);
+    UstSostSekz(l.sim, ts::St1_Sw1, kSekzZanChet);
+    l.Steps(1);
+    EXPECT_EQ(l.LampState(ts::St1_Entry_Even), 0);
+    EXPECT_EQ(l.sim.M.Ust_Marsh.size(), 1u);  // track I still locked
+    UstSostSekz(l.sim, ts::Pereg1_First, kSekzSvobodna);
+    UstSostSekz(l.sim, ts::St1_I, kSekzZanChet);
+    UstSostSekz(l.sim, ts::St1_Sw1, kSekzSvobodna);
+    l.Steps(1);
+    EXPECT_TRUE(l.sim.M.Ust_Marsh.empty());
+}
+
+TEST(Interlocking, CancelAndRelease) {
+    {
+        SCOPED_TRACE("cancel a pending train command while its switches move");
+        Line l;
+        l.Enter(1, 41, 33);
+        l.Enter(1, 41, 33, 'C');
+        ASSERT_EQ(l.sim.M.Komandi.size(), 1u);
+        EXPECT_EQ(l.sim.M.Komandi[0].Kod, 4);
+        l.Enter(1, 41, 33, 'C');  // a second cancel finds code 4 and does nothing
+        EXPECT_EQ(l.sim.M.Komandi[0].Kod, 4);
+        l.Seconds(4);
+        EXPECT_TRUE(l.sim.M.Komandi.empty());
+        EXPECT_EQ(l.Switch(1).Zapros, 2);
+        EXPECT_EQ(l.Switch(1).Polojenie, 0);  // it had not moved yet and stays
+        l.Seconds(10);
+        EXPECT_EQ(l.LampState(ts::St1_Entry_Even), 0);
+        EXPECT_TRUE(l.sim.M.Ust_Marsh.empty());
+    }
+    {
+        SCOPED_TRACE("release a set route");
+        Line l;
+        l.Enter(1, 41, 31);
+        l.Seconds(3);
+        ASSERT_EQ(l.sim.M.Ust_Marsh.size(), 1u);
+        l.Enter(1, 41, 31, 'C');
+        ASSERT_EQ(l.sim.M.Komandi.size(), 1u);
+        EXPECT_EQ(l.sim.M.Komandi[0].Kod, 6);
+        l.Seconds(3);  // delay 2, then the signal closes and the code becomes 7
+        EXPECT_EQ(l.LampState(ts::St1_Entry_Even), 0);
+        ASSERT_EQ(l.sim.M.Komandi.size(), 1u);
+        EXPECT_EQ(l.sim.M.Komandi[0].Kod, 7);
+        EXPECT_EQ(l.SekzState(ts::St1_I), 2);
+        l.Seconds(4);
+        EXPECT_TRUE(l.sim.M.Komandi.empty());
+        EXPECT_TRUE(l.sim.M.Ust_Marsh.empty());
+        EXPECT_EQ(l.SekzState(ts::St1_I), 0);
+        EXPECT_EQ(l.SekzState(ts::St1_Sw1), 0);
+    }
+    {
+        SCOPED_TRACE("a release whose route the train has cleared meanwhile is dropped");
+        Line l;
+        l.Enter(1, 41, 31);
+        l.Seconds(3);
+        l.Enter(1, 41, 31, 'C');
+        // The train clears the route during the release's delay.
+        UstSostSekz(l.sim, ts::St1_Sw1, kSekzZanChet);
+        l.Steps(1);
+        UstSostSekz(l.sim, ts::St1_Sw1, kSekzSvobodna);
+        UstSostSekz(l.sim, ts::St1_I, kSekzZanChet);
+        UstSostSekz(l.sim, ts::St1_I, kSekzSvobodna);
+        l.Steps(1);
+        ASSERT_TRUE(l.sim.M.Ust_Marsh.empty());
+        l.Seconds(8);
+        EXPECT_TRUE(l.sim.M.Komandi.empty());  // the throat is not held
+        l.Enter(1, 41, 32);
+        EXPECT_EQ(l.sim.M.Komandi.size(), 1u);
+    }
+}
+
+TEST(Interlocking, EntryRefusals) {
+    Line l;
+    // A pair without a route record is refused silently.
+    l.Enter(1, 41, 39);
+    EXPECT_TRUE(l.sim.M.Komandi.empty());
+    // One pending command per throat.
+    l.Enter(2, 11, 21);
+    ASSERT_EQ(l.sim.M.Komandi.size(), 1u);
+    l.Enter(2, 11, 22);
+    EXPECT_EQ(l.sim.M.Komandi.size(), 1u);
+    // A route in the other throat may be pending at the same time.
+    l.Enter(2, 32, 41);
+    EXPECT_EQ(l.sim.M.Komandi.size(), 2u);
+    // Heading for the other end of track 2, which the departure 32 -> 41 uses... refused.
+    Line m;
+    m.Enter(2, 41, 32);  // even reception on track 2
+    ASSERT_EQ(m.sim.M.Komandi.size(), 1u);
+    m.Enter(2, 11, 22);  // odd reception on track 2: same track, other end
+    EXPECT_EQ(m.sim.M.Komandi.size(), 1u);
+    // A station key that names no stretch (station 1 has nothing on its left).
+    Line n;
+    n.Enter(1, 41, 31);
+    n.Enter(1, 31, 11);
+    EXPECT_EQ(n.sim.M.Komandi.size(), 1u);
+    EXPECT_TRUE(l.dialogs.shown.empty());
+}
+
+TEST(Interlocking, DepartureWaitsForTheStretchDirection) {
+    Line l;
+    l.Enter(1, 31, 41);  // odd departure onto stretch 1, which lies even
+    ASSERT_EQ(l.sim.M.Komandi.size(), 1u);
+    EXPECT_EQ(l.Stretch(1).Zapros_Napr, 1);
+    EXPECT_EQ(l.Stretch(1).Taimer_Napr, 3);
+    // A train on the stretch holds the change.
+    UstSostSekz(l.sim, ts::Pereg1_First + 1, kSekzZanChet);
+    l.Seconds(10);
+    EXPECT_EQ(l.Stretch(1).Napr, 0);
+    EXPECT_EQ(l.LampState(ts::St1_Exit_I), 0);
+    UstSostSekz(l.sim, ts::Pereg1_First + 1, kSekzSvobodna);
+    // It turns at its fourth free second; the route's delay starts only then.
+    l.Seconds(3);
+    EXPECT_EQ(l.Stretch(1).Napr, 0);
+    l.Seconds(1);
+    EXPECT_EQ(l.Stretch(1).Napr, 1);
+    EXPECT_EQ(l.LampState(ts::St1_Exit_I), 0);
+    l.Seconds(2);
+    EXPECT_EQ(l.LampState(ts::St1_Exit_I), 0);
+    l.Seconds(1);
+    EXPECT_EQ(l.LampState(ts::St1_Exit_I), 3);
+    // Cancelling a train departure withdraws the direction request it caused.
+    Line m;
+    m.Enter(1, 31, 41);
+    m.Enter(1, 31, 41, 'C');
+    EXPECT_EQ(m.Stretch(1).Zapros_Napr, 2);
+}
+
+TEST(Interlocking, ThroughRunQueuesBothHalves) {
+    Line l;
+    l.Enter(2, 11, 41);
+    ASSERT_EQ(l.sim.M.Komandi.size(), 2u);
+    EXPECT_EQ(l.sim.M.Komandi[0].Knopka1, 11);
+    EXPECT_EQ(l.sim.M.Komandi[0].Knopka2, 21);
+    EXPECT_EQ(l.sim.M.Komandi[1].Knopka1, 31);
+    EXPECT_EQ(l.sim.M.Komandi[1].Knopka2, 41);
+    EXPECT_EQ(l.Stretch(2).Zapros_Napr, 1);
+}
+
+TEST(Interlocking, SwitchWaitsForItsSectionsAndGroup) {
+    Line l;
+    // Switch 1 and 2 are one group: switch 1 waits while section 4 is occupied.
+    UstSostSekz(l.sim, ts::St1_Sw2, kSekzZanManevr);
+    l.Enter(1, 41, 33);
+    l.Seconds(10);
+    EXPECT_EQ(l.Switch(1).Polojenie, 0);
+    EXPECT_EQ(l.Switch(1).Taimer, 4);
+    UstSostSekz(l.sim, ts::St1_Sw2, kSekzSvobodna);
+    l.Seconds(4);
+    EXPECT_EQ(l.Switch(1).Polojenie, 0);
+    l.Seconds(1);
+    EXPECT_EQ(l.Switch(1).Polojenie, 1);
+}
+
+TEST(Interlocking, RouteWithoutAnEndPausesAndIsNeverSet) {
+    std::string text = kTestSectionText;
+    const std::string from = "11, 21, 10, 11, 16, 18,   5 ";
+    const auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, from.size(), "11, 21, 10, 11, 16, 19,   5 ");  // track 2 with switch 5 normal
+    Line l(text);
+    l.Enter(3, 11, 21);
+    ASSERT_EQ(l.sim.M.Komandi.size(), 1u);
+    l.Seconds(1);
+    ASSERT_EQ(l.dialogs.shown.size(), 1u);
+    EXPECT_EQ(l.dialogs.shown[0].text, "Невозможно вычислить конец маршрута");
+    EXPECT_EQ(l.dialogs.shown[0].caption, "Ошибка данных");
+    EXPECT_FALSE(l.sim.Clock.Running);
+    EXPECT_EQ(l.sim.M.Komandi.size(), 1u);
+    EXPECT_TRUE(l.sim.M.Ust_Marsh.empty());
+}
+
+TEST(Interlocking, ClosingSignalsAndPermissions) {
+    Line l;
+    // A green signal of the closing list goes dark when its section is occupied.
+    UstLamp(l.sim, ts::St2_Entry_Odd, 3);
+    UstSostSekz(l.sim, ts::St2_Sw3, kSekzZanNechet);
+    l.Steps(1);
+    EXPECT_EQ(l.LampState(ts::St2_Entry_Odd), 0);
+    // A permission of 120 seconds goes dark after 120 seconds.
+    TRec_Stanz& st = l.sim.M.Stanz.GetItem(2);
+    st.Taimer_Razr_N = 120;
+    st.Faza_Razr_N = static_cast<std::uint8_t>(l.sim.Clock.Desyat_Sek);
+    UstLamp(l.sim, ts::St2_RON, 2);
+    l.Seconds(119);
+    EXPECT_EQ(l.LampState(ts::St2_RON), 2);
+    l.Seconds(1);
+    EXPECT_EQ(l.LampState(ts::St2_RON), 0);
+    EXPECT_EQ(st.Taimer_Razr_N, 0);
+}
+
+class CountingSound final : public ISound {
+public:
+    int plays = 0;
+    int WaveOutDevices() override { return 1; }
+    void Play(const std::string& path) override {
+        EXPECT_EQ(path, "Sound/Ring.wav");
+        ++plays;
+    }
+};
+
+TEST(Interlocking, ApproachBellRingsAtAClosedEntrySignal) {
+    Line l;
+    CountingSound sound;
+    l.sim.S.sound = &sound;
+    l.Stretch(1).Napr = 1;
+    UstSostSekz(l.sim, ts::Pereg1_Last, kSekzZanNechet);  // a train at the entry of station 2
+    l.Steps(1);
+    EXPECT_EQ(sound.plays, 1);
+    l.Seconds(59);
+    EXPECT_EQ(sound.plays, 1);
+    l.Seconds(2);
+    EXPECT_EQ(sound.plays, 2);
+    // The signal opens for the train: the bell stops at once.
+    l.Enter(2, 11, 21);
+    l.Seconds(3);
+    ASSERT_EQ(l.LampState(ts::St2_Entry_Odd), 3);
+    EXPECT_EQ(l.Stretch(1).Taimer_Zvonka, 0);
+    l.Seconds(70);
+    EXPECT_EQ(sound.plays, 2);
+}
+
+TEST(Interlocking, TrainsOnAStretch) {
+    Line l;
+    auto train = std::make_unique<TRec_Poezd>();
+    train->Vid = 1;
+    train->Sekz_Gol = ts::Pereg1_First + 1;
+    l.sim.M.Poezd.Add(std::move(train));
+    for (int s = ts::Pereg1_First; s < ts::Pereg1_First + 3; ++s) UstSostSekz(l.sim, s, kSekzZanChet);
+    UstSostSekz(l.sim, ts::Pereg1_Last, kSekzZamknuta);
+    EXPECT_EQ(Kol_Poezd_Peregon(l.sim, 1), 2);  // one head, one locked
+    EXPECT_EQ(Kol_Poezd_Peregon(l.sim, 2), 0);
+}
+
+// Every route of the test section, set on an idle section, opens its
+// signal within its countdowns and releases cleanly, with no message box.
+TEST(Interlocking, EveryKeypadRouteSetsAndReleases) {
+    Line probe;
+    int routes = 0;
+    for (int table : {kMarshPoezd, kMarshManevr}) {
+        const DataFile& d = probe.sim.M.Data;
+        std::size_t at = d.Start(table == kMarshPoezd ? Block::Data_Marsh_P : Block::Data_Marsh_M);
+        for (int station = 1; station <= ts::kStations; ++station) {
+            const int m = d.W(at), count = d.W(at + 1);
+            for (int i = 0; i < count; ++i) {
+                const std::size_t rec = at + 2 + static_cast<std::size_t>(i) * (m + 6);
+                const int k1 = d.W(rec), k2 = d.W(rec + 1);
+                SCOPED_TRACE("station " + std::to_string(station) + " keys " + std::to_string(k1) + "-" +
+                             std::to_string(k2) + (table == kMarshManevr ? " shunting" : " train"));
+                Line l;
+                const char mode = table == kMarshManevr ? 'M' : ' ';
+                l.Enter(station, k1, k2, mode);
+                ASSERT_EQ(l.sim.M.Komandi.size(), 1u);
+                auto r = NaitiMarsh(l.sim, station, k1, k2, table);
+                ASSERT_TRUE(r);
+                const int signal = SvetoforMarsh(l.sim, *r);
+                ASSERT_NE(signal, 0);
+                EXPECT_GT(l.SecondsUntilLamp(signal, table == kMarshPoezd ? 3 : 2, 15), 0);
+                EXPECT_EQ(l.sim.M.Ust_Marsh.size(), 1u);
+                l.Enter(station, k1, k2, 'C');
+                l.Seconds(8);
+                EXPECT_TRUE(l.sim.M.Komandi.empty());
+                EXPECT_TRUE(l.sim.M.Ust_Marsh.empty());
+                EXPECT_EQ(l.LampState(signal), 0);
+                ObhodMarsh(l.sim, *r, [&](unsigned s) { EXPECT_EQ(l.SekzState(static_cast<int>(s)), 0) << s; });
+                EXPECT_TRUE(l.dialogs.shown.empty());
+                ++routes;
+            }
+            at += 2 + static_cast<std::size_t>(count) * (m + 6);
+        }
+    }
+    EXPECT_EQ(routes, 20);
+}
+
+}  // namespace
+}  // namespace railway
