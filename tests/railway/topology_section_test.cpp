@@ -148,7 +148,7 @@ TEST(TopologyTestSection, BadIndexStopsTheLoading) {
          "Data_Sl_Sekz"},
         {"switch beyond the list", rec19, "0, 17, 0,   6, 17, 17,  850,  0, 83,  0,  60, 60,  0   ; 19",
          "Data_Sl_Sekz"},
-        {"signal beyond the lamps", rec19, "0, 17, 0,   0,  0, 0,   850,  0, 84,  0,  60, 60,  0   ; 19",
+        {"signal beyond the lamps", rec19, "0, 17, 0,   0,  0, 0,   850,  0, 97,  0,  60, 60,  0   ; 19",
          "Data_Sl_Sekz"},
         {"group beyond the special states", rec20, "0, 0, 0,  116,  1, 0,    50,  0,  0,  0,  40, 40, 25   ; 20",
          "Data_Sl_Sekz"},
