@@ -1,5 +1,6 @@
 #include "railway/model_build.h"
 
+#include "railway/data_checks.h"
 #include "railway/topology.h"
 
 #include <string>
@@ -24,18 +25,12 @@ private:
     // Shows "Неверный формат блока данных <name> в data.dat" and marks the
     // data error; always false, so that a step can `return Malformed(b)`.
     bool Malformed(Block b) {
-        BoxRequest box;
-        box.text = "Неверный формат блока данных " + std::string(BlockName(b)) + " в data.dat";
-        box.caption = "Ошибка!";
-        box.icon = BoxIcon::Error;
-        box.systemModal = true;
-        dialogs_.Show(box);
-        m_.Oshibka_Dannih = 1;
+        SoobNevernFormat(b, m_, dialogs_);
         return false;
     }
 
     // Words [i, i + n) are values of the file.
-    bool Fits(std::size_t i, std::size_t n) const { return i <= d_.ValueCount && n <= d_.ValueCount - i; }
+    bool Fits(std::size_t i, std::size_t n) const { return WithinValues(d_, i, n); }
 
     // Words [i, i + n) hold no end mark.
     bool NoEndMark(std::size_t i, std::size_t n) const {
