@@ -1,0 +1,78 @@
+#include "console/qt_dialogs.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace console {
+
+namespace {
+
+QMessageBox::Icon ToQt(railway::BoxIcon icon) {
+    switch (icon) {
+        case railway::BoxIcon::Error: return QMessageBox::Critical;
+        case railway::BoxIcon::Warning: return QMessageBox::Warning;
+        case railway::BoxIcon::Information: return QMessageBox::Information;
+        case railway::BoxIcon::Question: return QMessageBox::Question;
+        case railway::BoxIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// The application's title: the display name when one is set, else its name.
+QString ApplicationTitle() {
+    const QString display = QGuiApplication::applicationDisplayName();
+    return display.isEmpty() ? QCoreApplication::applicationName() : display;
+}
+
+}  // namespace
+
+std::unique_ptr<QMessageBox> MakeMessageBox(const railway::BoxRequest& box, QWidget* parent) {
+    auto mb = std::make_unique<QMessageBox>(parent);
+    mb->setText(QString::fromStdString(box.text));
+    mb->setTextFormat(Qt::PlainText);
+    if (box.standardErrorDialog) {
+        mb->setWindowTitle(ApplicationTitle());
+        mb->setIcon(QMessageBox::Critical);
+        mb->setStandardButtons(QMessageBox::Ok);
+        mb->setDefaultButton(QMessageBox::Ok);
+        mb->setWindowModality(Qt::ApplicationModal);
+        return mb;
+    }
+    mb->setWindowTitle(box.caption.empty() ? ApplicationTitle() : QString::fromStdString(box.caption));
+    mb->setIcon(ToQt(box.icon));
+    switch (box.buttons) {
+        case railway::BoxButtons::Ok:
+            mb->setStandardButtons(QMessageBox::Ok);
+            mb->setDefaultButton(QMessageBox::Ok);
+            break;
+        case railway::BoxButtons::OkCancel:
+            mb->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            mb->setDefaultButton(QMessageBox::Ok);
+            break;
+        case railway::BoxButtons::YesNo:
+            mb->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            mb->setDefaultButton(QMessageBox::Yes);
+            break;
+    }
+    if (box.systemModal) {
+        mb->setWindowModality(Qt::ApplicationModal);
+        mb->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    } else {
+        mb->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    }
+    if (box.defaultDesktopOnly) {
+        if (QScreen* primary = QGuiApplication::primaryScreen()) mb->setScreen(primary);
+    }
+    return mb;
+}
+
+bool IsAffirmative(QMessageBox::StandardButton b) { return b == QMessageBox::Ok || b == QMessageBox::Yes; }
+
+bool QtDialogs::Show(const railway::BoxRequest& box) {
+    auto mb = MakeMessageBox(box, parent_);
+    const int result = mb->exec();
+    return IsAffirmative(static_cast<QMessageBox::StandardButton>(result));
+}
+
+}  // namespace console

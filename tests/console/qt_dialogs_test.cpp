@@ -1,0 +1,104 @@
+// The message boxes of the console: how each kind of request is shown, and
+// which answers count as OK/Yes.
+#include "console/qt_dialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace console {
+namespace {
+
+using railway::BoxButtons;
+using railway::BoxIcon;
+using railway::BoxRequest;
+
+TEST(QtDialogs, EachKindOfBox) {
+    QCoreApplication::setApplicationName(QStringLiteral("Молк ДНЦ"));
+    struct Case {
+        const char* name;
+        BoxRequest req;
+        QString title;
+        QMessageBox::Icon icon;
+        QMessageBox::StandardButtons buttons;
+        bool onTop;
+    };
+    BoxRequest standard;
+    standard.text = "Ошибка в data.dat, строка - 3, недопустимый символ";
+    standard.standardErrorDialog = true;
+    standard.caption = "ignored";
+    standard.buttons = BoxButtons::YesNo;  // the standard dialog has OK only
+
+    BoxRequest system;
+    system.text = "Не найден блок данных Data_Put в data.dat";
+    system.caption = "Ошибка!";
+    system.icon = BoxIcon::Error;
+    system.systemModal = true;
+
+    BoxRequest question;
+    question.text = "Диспетчер, ...";
+    question.caption = "Селектор";
+    question.icon = BoxIcon::Question;
+    question.buttons = BoxButtons::YesNo;
+
+    BoxRequest okCancel;
+    okCancel.caption = "Рация";
+    okCancel.buttons = BoxButtons::OkCancel;
+    okCancel.icon = BoxIcon::Information;
+
+    const Case cases[] = {
+        {"standard error", standard, "Молк ДНЦ", QMessageBox::Critical, QMessageBox::Ok, false},
+        {"system-modal", system, "Ошибка!", QMessageBox::Critical, QMessageBox::Ok, true},
+        {"question", question, "Селектор", QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, false},
+        {"ok-cancel", okCancel, "Рация", QMessageBox::Information, QMessageBox::Ok | QMessageBox::Cancel, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto mb = MakeMessageBox(c.req);
+        EXPECT_EQ(mb->windowTitle(), c.title);
+        EXPECT_EQ(mb->text(), QString::fromStdString(c.req.text));
+        EXPECT_EQ(mb->icon(), c.icon);
+        EXPECT_EQ(mb->standardButtons(), c.buttons);
+        EXPECT_EQ(mb->windowModality(), Qt::ApplicationModal);
+        EXPECT_EQ(mb->windowFlags().testFlag(Qt::WindowStaysOnTopHint), c.onTop);
+    }
+}
+
+TEST(QtDialogs, AnswerOfTheUser) {
+    struct Case {
+        BoxButtons buttons;
+        QMessageBox::StandardButton click;
+        bool result;
+    };
+    const Case cases[] = {
+        {BoxButtons::Ok, QMessageBox::Ok, true},
+        {BoxButtons::OkCancel, QMessageBox::Ok, true},
+        {BoxButtons::OkCancel, QMessageBox::Cancel, false},
+        {BoxButtons::YesNo, QMessageBox::Yes, true},
+        {BoxButtons::YesNo, QMessageBox::No, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.click));
+        BoxRequest req;
+        req.text = "?";
+        req.buttons = c.buttons;
+        QtDialogs dialogs;
+        bool clicked = false;
+        QTimer::singleShot(0, [&] {
+            auto* mb = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!mb) return;
+            if (QAbstractButton* b = mb->button(c.click)) {
+                clicked = true;
+                b->click();
+            } else {
+                mb->reject();
+            }
+        });
+        EXPECT_EQ(dialogs.Show(req), c.result);
+        EXPECT_TRUE(clicked);
+    }
+}
+
+}  // namespace
+}  // namespace console
