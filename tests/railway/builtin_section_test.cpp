@@ -1,0 +1,539 @@
+// The built-in section as the build makes it (build/run/data.dat, from
+// data/builtin/): loaded with the program's own reader and model, its fixed
+// numbers checked against what the automation names, and every path walked
+// with the topology look-ups: no dead end inside the section, every
+// transition leads back, every kilometre point adds up exactly, every route
+// record walks to its end.
+#include "railway/data_file.h"
+#include "railway/load.h"
+#include "railway/sim.h"
+#include "railway/topology.h"
+#include "railway/track_names.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace railway {
+namespace {
+
+std::string ReadRunFile(const std::string& name) {
+    std::ifstream in(std::string(MOLK_BINARY_DIR) + "/run/" + name, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class BuiltinSection : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        sim_ = std::make_unique<Sim>();
+        dialogs_ = std::make_unique<RecordingDialogs>();
+        sim_->S.dialogs = dialogs_.get();
+        const std::string bytes = ReadRunFile("data.dat");
+        loaded_ = !bytes.empty() && LoadSectionText(*sim_, bytes);
+    }
+    static void TearDownTestSuite() {
+        sim_.reset();
+        dialogs_.reset();
+    }
+    void SetUp() override {
+        ASSERT_TRUE(loaded_) << "build/run/data.dat did not load" << Messages();
+        Reset();
+    }
+    static std::string Messages() {
+        std::string all;
+        for (auto& b : dialogs_->shown) all += "\n  box: " + b.text;
+        return all;
+    }
+    // All switches normal, all special states 0.
+    static void Reset() {
+        for (std::size_t k = 1; k < M().Strel.Count(); ++k) M().Strel.GetItem(k).Polojenie = 0;
+        M().Osob_Sost.fill(0);
+    }
+    static Model& M() { return sim_->M; }
+    static Sim& S() { return *sim_; }
+    static std::uint16_t Word(Block b, std::size_t k) { return M().Data.W(b, k); }
+
+    static std::unique_ptr<Sim> sim_;
+    static std::unique_ptr<RecordingDialogs> dialogs_;
+    static bool loaded_;
+};
+std::unique_ptr<Sim> BuiltinSection::sim_;
+std::unique_ptr<RecordingDialogs> BuiltinSection::dialogs_;
+bool BuiltinSection::loaded_ = false;
+
+// ------------------------------------------------------------------ walking
+
+// The station tracks of a station: (code, section), [Data_Put] rows of every category.
+std::vector<std::pair<int, int>> TracksOf(const Model& m, int station) {
+    std::vector<std::pair<int, int>> out;
+    const std::size_t start = m.Data.Start(Block::Data_Put);
+    for (std::size_t r = start; m.Data.W(r) != 0xFFFF && r < m.Data.ValueCount; r += kPutWords)
+        if (m.Data.W(r + kPutStanz) == station) out.push_back({m.Data.W(r + kPutKod), m.Data.W(r)});
+    return out;
+}
+
+bool IsSwitch(unsigned sel) { return sel >= 1 && sel < kSelGroup; }
+
+struct Step {
+    int next;    // 0 = the track ends
+    int lengthDm;
+};
+
+// Every way on from section s in direction d for a movement that came from
+// prev (0 = unknown): each switch position and special state the look-ups
+// can meet, with the length of s on that way.
+std::vector<Step> Ways(Sim& sim, int s, int d, int prev) {
+    Model& m = sim.M;
+    std::vector<Step> out;
+    const unsigned sel0 = SlSekz(m, s, kSlSelector0), sel1 = SlSekz(m, s, kSlSelector1);
+    const unsigned selHere = d == 0 ? sel0 : sel1, selBack = d == 0 ? sel1 : sel0;
+    const unsigned sw = IsSwitch(sel0) ? sel0 : (IsSwitch(sel1) ? sel1 : 0);
+
+    std::vector<int> positions{0};
+    if (sw != 0) {
+        positions = {0, 1};
+        if (IsSwitch(selBack) && prev != 0) {
+            // The switch lies behind: its position is the one that leads back to prev.
+            positions.clear();
+            for (int p : {0, 1}) {
+                m.Strel.GetItem(sw).Polojenie = static_cast<std::uint8_t>(p);
+                if (SledSekz(sim, s, 1 - d) == prev) positions.push_back(p);
+            }
+        }
+    }
+    // Special states for the selector ahead and the fixed rules of the section.
+    std::vector<std::map<int, int>> states{{}};
+    if (selHere >= kSelGroup && selHere < kSelFlag) {
+        states.clear();
+        const int ref = SlSekz(m, s, d == 0 ? kSlNext0 : kSlNext1);
+        // The tracks of the group: those of the station that lead back to s.
+        for (auto [code, sec] : TracksOf(m, Stanz_Put_Sekz(m, ref, 1))) {
+            bool back = false;
+            for (const Step& w : Ways(sim, sec, 1 - d, 0)) back = back || w.next == s;
+            if (back) states.push_back({{static_cast<int>(selHere - kSelGroup), code}});
+        }
+    } else if (selHere >= kSelFlag && selHere < kSelEnd) {
+        states = {{{static_cast<int>(selHere - kSelFlag), 0}}, {{static_cast<int>(selHere - kSelFlag), 1}}};
+    }
+    if (d == 0 && s >= 185 && s <= 192) {
+        const int code = Stanz_Put_Sekz(m, s, 0);
+        states = {{}, {{1, code}, {2, code == 1 ? 2 : 1}}};
+    }
+    if (d == 1 && s == 310) states = {{}, {{7, 1}}, {{7, 3}}};
+    if (d == 1 && ((s >= 304 && s <= 308) || s == 315 || s == 316))
+        states = {{{6, 0}}, {{6, Stanz_Put_Sekz(m, s, 0)}}};
+
+    for (int p : positions)
+        for (auto& st : states) {
+            if (sw != 0) m.Strel.GetItem(sw).Polojenie = static_cast<std::uint8_t>(p);
+            m.Osob_Sost.fill(0);
+            for (auto [byte, v] : st) m.Osob_Sost[byte] = static_cast<std::uint8_t>(v);
+            Step w{SledSekz(sim, s, d), DlinaSekz(sim, s)};
+            if (std::none_of(out.begin(), out.end(), [&](const Step& o) { return o.next == w.next && o.lengthDm == w.lengthDm; }))
+                out.push_back(w);
+        }
+    if (sw != 0) m.Strel.GetItem(sw).Polojenie = 0;
+    m.Osob_Sost.fill(0);
+    return out;
+}
+
+// Sections in use: those with a length.
+std::vector<int> UsedSections(const Model& m) {
+    std::vector<int> out;
+    for (unsigned s = 1; s < m.Kol_Sekz(); ++s)
+        if (SlSekz(m, s, kSlLength) != 0) out.push_back(static_cast<int>(s));
+    return out;
+}
+
+// Where a movement may leave the section or stop at its outer edge.
+const std::set<std::pair<int, int>> kEnds = {
+    {378, 0}, {19, 0}, {15, 0},  // exits in direction 0
+    {313, 1}, {314, 1},          // exits in direction 1
+    {376, 0}, {377, 0}, {312, 1},  // outer ends of entry sections
+};
+
+// ------------------------------------------------------------------ tests
+
+TEST_F(BuiltinSection, HeaderAndListSizes) {
+    EXPECT_EQ(M().Data.Tip_Uchastka, 1);
+    EXPECT_EQ(M().Stanz.Count(), 15u) << "14 stations and the empty item 0";
+    EXPECT_GE(M().Strel.Count(), 27u) << "switches up to 26";
+    EXPECT_GT(M().Kol_Sekz(), 380u);
+    EXPECT_GT(M().Kol_Lamp(), 644u);
+    EXPECT_EQ(M().Pereg.Count(), 14u) << "13 stretches and the empty item 0";
+    EXPECT_EQ(M().Zadan_DSP.Count(), 12u);
+    EXPECT_GE(M().Ocheredi.size(), 6u);
+    EXPECT_TRUE(dialogs_->shown.empty()) << Messages();
+}
+
+// The words of [Data_Sl_Sekz] that the automation and the fixed rules rely on.
+TEST_F(BuiltinSection, FixedSectionWords) {
+    struct Row {
+        int section;
+        unsigned word;
+        int value;
+    };
+    const Row rows[] = {
+        // station 1
+        {9, kSlSelector0, 100}, {16, kSlSelector1, 108}, {16, kSlSelector0, 109}, {14, kSlSelector1, 110},
+        {1, kSlSignal0, 608}, {1, kSlSignal1, 271}, {17, kSlSignal0, 270}, {19, kSlSignal1, 605},
+        {15, kSlSignal1, 607}, {11, kSlSignal0, 606}, {1, kSlLength, 1000},
+        // station 3
+        {50, kSlSelector1, 111}, {51, kSlSelector0, 112}, {70, kSlSignal1, 288}, {79, kSlSignal0, 289},
+        // station 5
+        {112, kSlSelector1, 114}, {128, kSlSelector0, 115}, {110, kSlSignal1, 298}, {137, kSlSignal0, 299},
+        // station 7
+        {194, kSlSelector1, 101}, {195, kSlSelector1, 102}, {204, kSlSelector0, 103}, {182, kSlSignal1, 308},
+        {350, kSlSignal1, 312}, {205, kSlSignal0, 309},
+        // station 12
+        {309, kSlSelector1, 104}, {310, kSlSelector0, 105}, {313, kSlSelector0, 106}, {299, kSlSignal1, 344},
+        {311, kSlSignal0, 611}, {303, kSlSignal1, 610}, {304, kSlSignal1, 612}, {316, kSlSignal1, 612},
+        {303, kSlLength, 1020},
+        // station 13
+        {320, kSlSelector1, 25}, {320, kSlNext1, 322}, {320, kSlSide1, 321}, {323, kSlSelector0, 24},
+        {323, kSlNext0, 322}, {323, kSlSide0, 321}, {321, kSlSignal0, 614}, {322, kSlSignal0, 616},
+        {321, kSlSignal1, 615}, {322, kSlSignal1, 617}, {325, kSlSignal0, 618}, {374, kSlSignal1, 619},
+        // station 14
+        {352, kSlSelector0, 26}, {352, kSlNext0, 378}, {352, kSlSide0, 380}, {377, kSlSignal1, 609},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(SlSekz(M(), r.section, r.word), r.value) << "section " << r.section << ", word " << r.word;
+    // Station 1's short and long tracks, and Сургут's two groups of tracks, share their signals.
+    for (int s : {2, 3, 4, 5, 6, 7}) EXPECT_EQ(SlSekz(M(), s, kSlSignal0), 608) << "section " << s;
+    for (int s : {10, 12, 13}) EXPECT_EQ(SlSekz(M(), s, kSlSignal0), 606) << "section " << s;
+    for (int s : {301, 302}) EXPECT_EQ(SlSekz(M(), s, kSlSignal1), 610) << "section " << s;
+    for (int s : {305, 306, 307, 308, 315}) EXPECT_EQ(SlSekz(M(), s, kSlSignal1), 612) << "section " << s;
+}
+
+// Fixed ways in and out of the stations (all switches normal, no special state).
+TEST_F(BuiltinSection, FixedWays) {
+    struct Row {
+        int direction;
+        std::vector<int> path;
+    };
+    const Row rows[] = {
+        {0, {17, 8, 9}},        {1, {70, 71, 50}},   {0, {79, 78, 51}},    {1, {110, 111, 112}},
+        {0, {137, 136, 128}},   {1, {182, 183, 194}}, {1, {350, 184, 195}}, {0, {205, 193, 204}},
+        {1, {299, 300, 309}},   {0, {312, 311, 310}}, {0, {320, 319, 374}}, {1, {323, 324, 325}},
+        {1, {377, 379, 380, 352}}, {1, {378, 352}},   {0, {14, 19}},        {1, {19, 14}},
+        {1, {15, 16}},          {1, {376, 378}},
+    };
+    for (const Row& r : rows)
+        for (std::size_t i = 0; i + 1 < r.path.size(); ++i)
+            EXPECT_EQ(SledSekz(S(), r.path[i], r.direction), r.path[i + 1])
+                << "from " << r.path[i] << " in direction " << r.direction;
+    for (auto [s, d] : kEnds) EXPECT_EQ(SledSekz(S(), s, d), 0) << "section " << s << " direction " << d;
+}
+
+TEST_F(BuiltinSection, ThroatsQueuesAndStations) {
+    const int throats[12][3] = {{1, 1, 1}, {7, 0, 6}, {7, 0, 12}, {7, 1, 7},  {12, 0, 11}, {12, 1, 0},
+                                {1, 0, 0}, {1, 0, 0}, {3, 0, 2},  {3, 1, 3}, {5, 0, 4},   {5, 1, 5}};
+    for (int i = 0; i < 12; ++i) {
+        const auto& z = M().Zadan_DSP.GetItem(i);
+        EXPECT_EQ(z.Stanz, throats[i][0]) << "slot " << i;
+        EXPECT_EQ(z.Napr, throats[i][1]) << "slot " << i;
+        EXPECT_EQ(z.Pereg, throats[i][2]) << "slot " << i;
+    }
+    const int queues[6][3] = {{1, 1, 19}, {1, 1, 15}, {12, 0, 311}, {12, 0, 312}, {0, 0, 0}, {13, 1, 377}};
+    for (int i = 0; i < 6; ++i) {
+        if (queues[i][0] == 0) continue;  // queue 4 is not used
+        EXPECT_EQ(M().Ocheredi[i].Stanz, queues[i][0]) << "queue " << i;
+        EXPECT_EQ(M().Ocheredi[i].Napr, queues[i][1]) << "queue " << i;
+        EXPECT_EQ(M().Ocheredi[i].Sekz_Vhoda, queues[i][2]) << "queue " << i;
+    }
+    const std::set<int> withDsp = {1, 3, 5, 7, 12};
+    for (int n = 1; n <= 14; ++n) {
+        const bool dsp = withDsp.count(n) != 0;
+        EXPECT_EQ(M().Stanz.GetItem(n).Est_DSP, dsp ? 1 : 0) << "station " << n;
+        const std::size_t rec = 12 * static_cast<std::size_t>(n - 1);
+        EXPECT_EQ(Word(Block::Data_Graph_Fragm, rec + 9) != 0, dsp) << "РОЧ lamp of station " << n;
+        EXPECT_EQ(Word(Block::Data_Graph_Fragm, rec + 10) != 0, dsp) << "РОН lamp of station " << n;
+    }
+    EXPECT_GE(M().Data.Mas_Stanz_Name.size(), 31u) << "names up to origin 31";
+    for (std::size_t i = 0; i < M().Data.Mas_Stanz_Name.size(); ++i)
+        EXPECT_FALSE(M().Data.Mas_Stanz_Name[i].empty()) << "name " << i + 1;
+    EXPECT_EQ(M().Data.Mas_Stanz_Name[11], "Сургут(/у/)");
+}
+
+TEST_F(BuiltinSection, StationTracks) {
+    struct Row {
+        int section, station, code;
+    };
+    const Row rows[] = {
+        {185, 7, 8}, {186, 7, 6}, {187, 7, 4}, {188, 7, 2}, {189, 7, 1}, {190, 7, 5}, {191, 7, 3}, {192, 7, 7},
+        {321, 13, 2}, {322, 13, 1}, {1, 1, 1}, {11, 1, 0},  {303, 12, 104},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(Stanz_Put_Sekz(M(), r.section, 1), r.station) << "section " << r.section;
+        if (r.code != 0) EXPECT_EQ(Stanz_Put_Sekz(M(), r.section, 0), r.code) << "section " << r.section;
+    }
+    EXPECT_GT(Stanz_Put_Sekz(M(), 11, 0), 100) << "section 11 is a long track of station 1";
+    // Rows that are no station tracks: the near dead end and Сургут's arrival track.
+    EXPECT_EQ(Stanz_Put_Sekz(M(), 15, 1), 0);
+    EXPECT_EQ(Konv_Put_Sekz(M(), 1, 104), 15);
+    EXPECT_EQ(Konv_Put_Sekz(M(), 12, 1), 311);
+    // Сургут: tracks 101, 103, 104 leave over 310, the others (102, 107..117) over 313.
+    for (auto [code, sec] : TracksOf(M(), 12)) {
+        if (sec == 311) continue;
+        const bool over310 = code == 101 || code == 103 || code == 104;
+        EXPECT_EQ(SlSekz(M(), sec, kSlNext1), over310 ? 310 : 313) << "track " << code;
+        if (!over310) EXPECT_TRUE((sec >= 304 && sec <= 308) || sec == 315 || sec == 316) << "track " << code;
+    }
+    for (int code : {1, 2, 3, 4, 5, 6, 7}) EXPECT_NE(Konv_Put_Sekz(M(), 1, code), 0) << "station 1 track " << code;
+    for (int code : {101, 102, 103, 105}) EXPECT_NE(Konv_Put_Sekz(M(), 1, code), 0) << "station 1 track " << code;
+    for (int code : {1, 2, 3, 4, 6, 8}) EXPECT_NE(Konv_Put_Sekz(M(), 3, code), 0) << "station 3 track " << code;
+    for (int code = 1; code <= 7; ++code) EXPECT_NE(Konv_Put_Sekz(M(), 5, code), 0) << "station 5 track " << code;
+}
+
+TEST_F(BuiltinSection, StretchEnds) {
+    struct Row {
+        int stretch, first, last;  // 0 = not fixed
+    };
+    const Row rows[] = {{1, 17, 18}, {2, 0, 70}, {3, 79, 0},  {4, 0, 110},  {5, 137, 0}, {6, 0, 182},
+                        {7, 205, 0}, {11, 0, 299}, {12, 325, 350}, {13, 0, 374}};
+    for (const Row& r : rows) {
+        const auto& p = M().Pereg.GetItem(r.stretch);
+        if (r.first) EXPECT_EQ(p.Sekz_Perv, r.first) << "stretch " << r.stretch;
+        if (r.last) EXPECT_EQ(p.Sekz_Posl, r.last) << "stretch " << r.stretch;
+    }
+    for (std::size_t k = 1; k < M().Pereg.Count(); ++k) {
+        const auto& p = M().Pereg.GetItem(k);
+        EXPECT_GE(p.Sekz_Posl, p.Sekz_Perv + 1) << "stretch " << k << " has at least two sections";
+        EXPECT_NE(p.Lamp_Napr0, 0) << "stretch " << k;
+        EXPECT_NE(p.Lamp_Napr1, 0) << "stretch " << k;
+        for (int s = p.Sekz_Perv; s < p.Sekz_Posl; ++s)
+            EXPECT_EQ(SledSekz(S(), s, 1), s + 1) << "stretch " << k << " section " << s;
+    }
+    // Lamp 464 shows the block section next but one to Ингуягун on stretch 12.
+    const auto& p12 = M().Pereg.GetItem(12);
+    EXPECT_EQ(p12.Lamp_Perv + (326 - p12.Sekz_Perv), 464);
+    // Lamp 644 shows section 376.
+    bool found = false;
+    for (std::size_t r = Word(Block::Data_Sekz, 0) == 0xFFFF ? 0 : M().Data.Start(Block::Data_Sekz);
+         r != 0 && M().Data.W(r) != 0xFFFF; r += 2)
+        found = found || (M().Data.W(r) == 376 && M().Data.W(r + 1) == 644);
+    EXPECT_TRUE(found) << "[Data_Sekz] pair (376, 644)";
+}
+
+// Every lamp number named anywhere lies below Kol_Lamp.
+TEST_F(BuiltinSection, LampNumbersBelowTheLampCount) {
+    const std::size_t kol = M().Kol_Lamp();
+    auto check = [&](unsigned lamp, const std::string& where) { EXPECT_LT(lamp, kol) << where; };
+    for (int s : UsedSections(M())) {
+        check(SlSekz(M(), s, kSlSignal0), "signal 0 of section " + std::to_string(s));
+        check(SlSekz(M(), s, kSlSignal1), "signal 1 of section " + std::to_string(s));
+    }
+    for (std::size_t k = 1; k < M().Pereg.Count(); ++k) {
+        const auto& p = M().Pereg.GetItem(k);
+        for (unsigned l : {p.Lamp_Napr0 + 1u, p.Lamp_Napr1 + 1u, unsigned{p.Lamp_Posl}})
+            check(l, "lamps of stretch " + std::to_string(k));
+    }
+    for (auto& d : M().Mas_Data_Str)
+        for (auto* v : {&d.Lamp_Obsh, &d.Lamp_Plus, &d.Lamp_Minus})
+            for (unsigned l : *v) check(l, "switch section " + std::to_string(d.Sekz));
+    const DataFile& f = M().Data;
+    for (std::size_t r = f.Start(Block::Data_Put); f.W(r) != 0xFFFF; r += kPutWords)
+        check(f.W(r + 1) + f.W(r + 2) - 1u, "track strip of section " + std::to_string(f.W(r)));
+    for (std::size_t r = f.Start(Block::Data_Sekz); f.W(r) != 0xFFFF; r += 2)
+        check(f.W(r + 1), "lamp of section " + std::to_string(f.W(r)));
+    for (std::size_t r = f.Start(Block::Data_Zakr_Sv); f.W(r) != 0xFFFF; r += 2)
+        check(f.W(r), "closing signal at section " + std::to_string(f.W(r + 1)));
+    for (std::size_t r = f.Start(Block::Data_Mig_Lamp); f.W(r) != 0xFFFF; ++r) check(f.W(r), "blinking lamp");
+    for (int n = 0; n < 14; ++n)
+        for (int w : {9, 10}) check(f.W(Block::Data_Graph_Fragm, 12 * n + w), "permission lamp of station " + std::to_string(n + 1));
+    EXPECT_EQ(f.W(Block::Data_Graph_Lamp, 0) + f.W(Block::Data_Graph_Lamp, 1), kol);
+}
+
+TEST_F(BuiltinSection, ClosingSignals) {
+    std::set<std::pair<int, int>> pairs;
+    const DataFile& f = M().Data;
+    for (std::size_t r = f.Start(Block::Data_Zakr_Sv); f.W(r) != 0xFFFF; r += 2) pairs.insert({f.W(r), f.W(r + 1)});
+    const std::pair<int, int> fixed[] = {{270, 8},   {271, 9},   {605, 14},  {606, 14},  {607, 16},  {608, 16},
+                                         {307, 194}, {311, 195}, {308, 183}, {312, 184}, {309, 193}, {344, 300},
+                                         {610, 310}, {611, 310}, {612, 313}, {614, 320}, {616, 320}, {615, 323},
+                                         {617, 323}, {618, 324}, {619, 319}, {609, 379}};
+    for (auto p : fixed) EXPECT_TRUE(pairs.count(p)) << "pair (" << p.first << ", " << p.second << ")";
+}
+
+// No way inside the section ends, and every way leads back the way it came.
+TEST_F(BuiltinSection, EveryWayLeadsOnAndBack) {
+    for (int s : UsedSections(M()))
+        for (int d : {0, 1}) {
+            const bool end = kEnds.count({s, d}) != 0;
+            for (const Step& w : Ways(S(), s, d, 0)) {
+                EXPECT_GT(w.lengthDm, 0) << "section " << s;
+                if (w.next == 0) {
+                    EXPECT_TRUE(end) << "dead end at section " << s << " in direction " << d;
+                    continue;
+                }
+                EXPECT_FALSE(end) << "section " << s << " leads on in direction " << d << " to " << w.next;
+                if (s == 376) continue;  // the entry at speed joins the exit track one way only
+                bool back = false;
+                for (const Step& b : Ways(S(), w.next, 1 - d, 0)) back = back || b.next == s;
+                EXPECT_TRUE(back) << "section " << s << " -> " << w.next << " in direction " << d
+                                  << " does not lead back";
+            }
+        }
+    EXPECT_TRUE(dialogs_->shown.empty()) << Messages();
+}
+
+// Kilometre points: every joint between two sections gets one position
+// (dm from the line's zero) by walking every way from Сургут's tracks,
+// whose ends in direction 1 lie at km 697.78.
+struct Joints {
+    std::map<std::pair<int, int>, long> at;  // (section, next in direction 0) -> position
+    std::vector<std::string> faults;         // joints reached with two positions
+    std::set<int> reached;
+    long At(int a, int b) const {
+        auto it = at.find({a, b});
+        return it == at.end() ? -1 : it->second;
+    }
+};
+
+Joints WalkKilometres(Sim& sim) {
+    Joints j;
+    struct Todo {
+        int prev, s, d;
+        long pos;  // position of the joint where s is entered
+    };
+    std::vector<Todo> todo;
+    auto seed = [&](int a, int b, int d, long pos) {
+        const auto k = d == 0 ? std::make_pair(a, b) : std::make_pair(b, a);
+        auto [it, fresh] = j.at.emplace(k, pos);
+        if (!fresh && it->second != pos)
+            j.faults.push_back("joint " + std::to_string(k.first) + "/" + std::to_string(k.second) + " at " +
+                               std::to_string(it->second) + " and at " + std::to_string(pos) + " dm");
+        if (fresh) {
+            todo.push_back({a, b, d, pos});
+            todo.push_back({b, a, 1 - d, pos});
+        }
+    };
+    for (auto [code, sec] : TracksOf(sim.M, 12))
+        if (sec != 311) seed(sec, SledSekz(sim, sec, 1), 1, 6977800);
+    while (!todo.empty()) {
+        const Todo t = todo.back();
+        todo.pop_back();
+        if (t.s == 0) continue;
+        j.reached.insert(t.s);
+        for (const Step& w : Ways(sim, t.s, t.d, t.prev))
+            if (w.next != 0) seed(t.s, w.next, t.d, t.pos + (t.d == 0 ? w.lengthDm : -w.lengthDm));
+    }
+    return j;
+}
+
+TEST_F(BuiltinSection, KilometresAddUpOnEveryPath) {
+    const Joints j = WalkKilometres(S());
+    for (auto& f : j.faults) ADD_FAILURE() << f;
+    // Every section is reached, but 376: trains enter there at speed and
+    // run on to 378, whose end it continues (the placement at 376 counts
+    // from 378's position).
+    for (int s : UsedSections(M()))
+        if (s != 376) EXPECT_TRUE(j.reached.count(s)) << "section " << s << " is reached by no way";
+
+    // The fixed points of the kilometre checks and of the placement of formed trains.
+    struct Point {
+        const char* what;
+        long actual, expected;
+    };
+    const long L303 = DlinaSekz(S(), 303), L310 = DlinaSekz(S(), 310), L311 = DlinaSekz(S(), 311);
+    const long L1 = DlinaSekz(S(), 1), L16 = DlinaSekz(S(), 16), L11 = DlinaSekz(S(), 11), L14 = DlinaSekz(S(), 14);
+    const Point points[] = {
+        {"Сургут tracks, direction 0 end", j.At(303, 309), 6988000},
+        {"Сургут: 311 for trains formed at the station", j.At(311, 310), 6988000 - L303 - L310},
+        {"Сургут: 312 for arriving trains", j.At(312, 311), 6988000 - L303 - L310 - L311},
+        {"Нижневартовск-I short tracks, direction 1 end", j.At(9, 1), 9131000},
+        {"Нижневартовск-I short tracks, direction 0 end", j.At(1, 16), 9141000},
+        {"Нижневартовск-I near dead end 15", j.At(16, 15), 9131000 + L1 + L16},
+        {"Нижневартовск-I far dead end 19", j.At(14, 19), 9131000 + L1 + L16 + L11 + L14},
+        {"Ингуягун track 2 (321)", j.At(323, 321), 7842600},
+        {"Ингуягун track 1 (322)", j.At(323, 322), 7843100},
+        {"377", j.At(379, 377), 8092000},
+        {"378", j.At(352, 378), 8092000},
+        {"352, direction 0 end on the way to 380", j.At(352, 380), 8089000},
+    };
+    for (const Point& p : points) EXPECT_EQ(p.actual, p.expected) << p.what;
+    for (auto [code, sec] : TracksOf(M(), 1))
+        if (code <= 100 && sec != 15) EXPECT_EQ(j.At(sec, 16), 9141000) << "station 1 track " << code;
+}
+
+TEST_F(BuiltinSection, ExitAndEntrySectionsAreLongEnough) {
+    for (int s : {378, 19, 15, 313, 314}) EXPECT_GE(DlinaSekz(S(), s), 10500) << "exit section " << s;
+    for (int s : {15, 19, 311, 312, 376, 377}) EXPECT_GE(DlinaSekz(S(), s), 10000) << "entry section " << s;
+}
+
+// Passenger trains on the branch see no stopping mark of a main-line
+// station within 5 km ahead (the branch kilometres overlap the main line's).
+TEST_F(BuiltinSection, NoMainLineStopNearTheBranch) {
+    const Joints j = WalkKilometres(S());
+    long lo = 0, hi = 0;
+    bool any = false;
+    for (auto& [k, pos] : j.at) {
+        const bool branch = (k.first >= 319 && k.first <= 380) || (k.second >= 319 && k.second <= 380);
+        if (!branch) continue;
+        lo = any ? std::min(lo, pos) : pos;
+        hi = any ? std::max(hi, pos) : pos;
+        any = true;
+    }
+    ASSERT_TRUE(any);
+    for (int n = 1; n <= 12; ++n) {
+        if (n == 7) continue;  // the junction itself
+        const auto& st = M().Stanz.GetItem(n);
+        for (long mark : {10L * st.Ost_Chet, 10L * st.Ost_Nechet})
+            EXPECT_FALSE(mark > lo - 50000 && mark < hi + 50000)
+                << "station " << n << " has a stopping mark at " << mark << " dm, near the branch (" << lo << " .. "
+                << hi << " dm)";
+    }
+}
+
+// Every route record walks from its start section to its last section with
+// its switches set, on sections and switches that exist.
+TEST_F(BuiltinSection, RouteRecordsWalkToTheirEnd) {
+    const DataFile& f = M().Data;
+    const std::size_t kolMig = M().Mig_Sost.size();
+    int records = 0;
+    for (Block b : {Block::Data_Marsh_P, Block::Data_Marsh_M}) {
+        std::size_t r = f.Start(b);
+        for (int station = 1; station <= 14; ++station) {
+            const int m = f.W(r), count = f.W(r + 1);
+            r += 2;
+            for (int i = 0; i < count; ++i, r += 6 + static_cast<std::size_t>(m), ++records) {
+                const int from = f.W(r), to = f.W(r + 1);
+                const std::string what = "station " + std::to_string(station) + " route " + std::to_string(from) +
+                                         "-" + std::to_string(to);
+                EXPECT_LT(f.W(r + 2), kolMig) << what;
+                EXPECT_LT(f.W(r + 3), kolMig) << what;
+                Reset();
+                for (int k = 0; k < m; ++k) {
+                    const int dem = f.W(r + 6 + static_cast<std::size_t>(k));
+                    if (dem % 100 == 0) continue;
+                    ASSERT_LT(static_cast<std::size_t>(dem % 100), M().Strel.Count()) << what;
+                    M().Strel.GetItem(dem % 100).Polojenie = static_cast<std::uint8_t>(dem / 100);
+                }
+                const int dir = (from / 10) % 2, start = f.W(r + 4), last = f.W(r + 5);
+                EXPECT_NE(SvetoforSekz(S(), start, dir), 0) << what << ": no signal at the start";
+                int s = start, steps = 0;
+                while (s != last && s != 0 && steps <= 10) {
+                    s = SledSekz(S(), s, dir);
+                    ++steps;
+                }
+                EXPECT_EQ(s, last) << what << " does not reach its last section within 10 steps";
+                // The signal counts as open only when the way behind it is set for the start section.
+                EXPECT_EQ(SledSekz(S(), SledSekz(S(), start, dir), 1 - dir), start) << what;
+            }
+        }
+    }
+    Reset();
+    EXPECT_GT(records, 0);
+}
+
+}  // namespace
+}  // namespace railway
