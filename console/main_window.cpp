@@ -217,6 +217,7 @@ void TForm1::ProrisMnemoshemi(const railway::Raster& panel) {
     const std::vector<QSize> monitors = screen_.Monitors();
     geom_ = LayoutWindow(w, h, nastr_.CheckBox_Bez_Zagol, monitors, frame, caption);
     Dva_Monitora = geom_.Dva_Monitora;
+    sim_.Dva_Monitora = static_cast<std::uint8_t>(Dva_Monitora);
     if (!geom_.border) setWindowFlag(Qt::FramelessWindowHint, true);
     Scroll->setHorizontalScrollBarPolicy(geom_.hScroll || geom_.vScroll ? Qt::ScrollBarAsNeeded
                                                                          : Qt::ScrollBarAlwaysOff);

@@ -51,6 +51,9 @@ struct Sim {
     std::uint8_t Podsvet_Vkl = 0;
     // The station selected for control, 0 none.
     std::uint8_t Nom_Vibr_Stanz = 0;
+    // 1 when the console shows the scheme on the second of two full-HD
+    // monitors; the dispatcher's message boxes then stay on the default desktop.
+    std::uint8_t Dva_Monitora = 0;
     // Where the formation plan hands the trains it queues (the approach
     // queues); null until the queues are connected.
     IPlanOcheredi* PlanOcheredi = nullptr;

@@ -107,6 +107,7 @@ TEST(MainWindow, OneMonitorFullScreenView) {
     EXPECT_EQ(w.form->size(), QSize(1920, 1079));
     EXPECT_EQ(w.form->minimumSize(), w.form->maximumSize());
     EXPECT_EQ(w.form->Chern_Forma, nullptr);
+    EXPECT_EQ(w.sim.Dva_Monitora, 0);
     EXPECT_EQ(w.sim.Scheme.Width(), 1920);
     EXPECT_EQ(w.sim.Scheme.Height(), 1079);
 }
@@ -114,6 +115,7 @@ TEST(MainWindow, OneMonitorFullScreenView) {
 TEST(MainWindow, TwoMonitorsPutTheSchemeOnTheSecondWithBlackAbove) {
     Window w(1920, 1080, {kHd, kHd}, AutoMenu());
     EXPECT_EQ(w.form->Dva_Monitora, 1);
+    EXPECT_EQ(w.sim.Dva_Monitora, 1);
     EXPECT_EQ(w.form->pos(), QPoint(1920, 1));
     EXPECT_EQ(w.form->size(), QSize(1920, 1079));
     ASSERT_NE(w.form->Chern_Forma, nullptr);
