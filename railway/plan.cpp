@@ -2,6 +2,7 @@
 
 #include "railway/clock.h"
 #include "railway/rounding.h"
+#include "railway/texts.h"
 #include "railway/timetable.h"
 #include "railway/train_kind.h"
 
@@ -30,23 +31,6 @@ void OshibkaDialog(Sim& sim, const std::string& text) {
     box.text = text;
     box.standardErrorDialog = true;
     sim.S.dialogs->Show(box);
-}
-
-// The nominative name of a station: the first form of a "(x/y/z)" group,
-// without the graphs' line-break mark "&".
-std::string ImyaStancii(const DataFile& d, int s) {
-    if (s < 1 || static_cast<std::size_t>(s) > d.Mas_Stanz_Name.size()) return {};
-    std::string n = d.Mas_Stanz_Name[static_cast<std::size_t>(s) - 1];
-    const auto o = n.find('(');
-    const auto c = n.find(')');
-    if (o != std::string::npos && c != std::string::npos) {
-        const std::string g = c > o ? n.substr(o + 1, c - o - 1) : std::string();
-        const auto slash = g.find('/');
-        const std::string forma = slash == std::string::npos ? std::string() : g.substr(0, slash);
-        n = n.substr(0, o) + forma + n.substr(c + 1, 100);
-    }
-    n.erase(std::remove(n.begin(), n.end(), '&'), n.end());
-    return n;
 }
 
 int Seichas(const Sim& sim) { return 60 * sim.Clock.Chas + sim.Clock.Min; }
@@ -172,7 +156,7 @@ void Prov_Plan_Form(Sim& sim, IPlanOcheredi& ocheredi) {
     // Jam alert: a queue with more than ten trains held at the headway.
     for (std::size_t i = 0; i < sim.M.Ocheredi.size(); ++i) {
         if (ocheredi.Kol_Zatora(i) > 10) {
-            OshibkaDialog(sim, "Затор на подходе к ст.(р-зд.) " + ImyaStancii(sim.M.Data, sim.M.Ocheredi[i].Stanz));
+            OshibkaDialog(sim, "Затор на подходе к ст.(р-зд.) " + Nazv_Stanz(sim.M.Data, sim.M.Ocheredi[i].Stanz, 0));
             return;
         }
     }
