@@ -7,6 +7,8 @@
 #include "railway/data_file.h"
 #include "railway/load.h"
 #include "railway/sim.h"
+#include "railway/atlas.h"
+#include "railway/scheme_build.h"
 #include "railway/topology.h"
 #include "railway/track_names.h"
 
@@ -533,6 +535,136 @@ TEST_F(BuiltinSection, RouteRecordsWalkToTheirEnd) {
     }
     Reset();
     EXPECT_GT(records, 0);
+}
+
+}  // namespace
+}  // namespace railway
+
+namespace railway {
+namespace {
+
+// Every lamp that shows a section or a signal has its place on the scheme
+// built from the generated panel bitmap.
+TEST_F(BuiltinSection, EveryLampOfTheTrackIsOnTheScheme) {
+    Raster panel;
+    std::string error;
+    ASSERT_TRUE(LoadPanelBitmap(std::string(MOLK_BINARY_DIR) + "/run", panel, &error)) << error;
+    const Raster atlas = MakeAtlas();
+    SchemeBuild b(S(), panel, atlas);
+    ASSERT_TRUE(ProrisMnemoshemi(b));
+    EXPECT_TRUE(dialogs_->shown.empty()) << Messages();
+    auto placed = [&](unsigned lamp) { return lamp < M().Koord_Lamp.size() && M().Koord_Lamp[lamp].shape != 0; };
+    const DataFile& f = M().Data;
+    for (int s : UsedSections(M()))
+        for (unsigned k : {kSlSignal0, kSlSignal1})
+            if (const unsigned sig = SlSekz(M(), s, k); sig != 0)
+                EXPECT_TRUE(placed(sig)) << "signal " << sig << " at section " << s;
+    for (std::size_t r = f.Start(Block::Data_Put); f.W(r) != 0xFFFF; r += kPutWords)
+        for (unsigned l = f.W(r + 1); l < f.W(r + 1) + f.W(r + 2); ++l)
+            EXPECT_TRUE(placed(l)) << "track strip lamp " << l << " of section " << f.W(r);
+    for (std::size_t r = f.Start(Block::Data_Sekz); f.W(r) != 0xFFFF; r += 2)
+        EXPECT_TRUE(placed(f.W(r + 1))) << "lamp " << f.W(r + 1) << " of section " << f.W(r);
+    for (auto& d : M().Mas_Data_Str)
+        for (auto* v : {&d.Lamp_Obsh, &d.Lamp_Plus, &d.Lamp_Minus})
+            for (unsigned l : *v) EXPECT_TRUE(placed(l)) << "lamp " << l << " of switch section " << d.Sekz;
+    for (unsigned l : {311u, 307u, 464u, 644u}) EXPECT_TRUE(placed(l)) << "lamp " << l;
+    for (int n = 1; n <= 14; ++n) EXPECT_TRUE(placed(8 * (n - 1))) << "name plate of station " << n;
+}
+
+// The sounds that start-up requires and the duty officers' voices.
+TEST_F(BuiltinSection, SoundFiles) {
+    auto checkWave = [](const std::string& name) {
+        const std::string w = ReadRunFile(name);
+        ASSERT_GT(w.size(), 44u) << name;
+        EXPECT_EQ(w.substr(0, 4), "RIFF") << name;
+        EXPECT_EQ(w.substr(8, 8), "WAVEfmt ") << name;
+        EXPECT_EQ(static_cast<unsigned char>(w[20]), 1u) << name << " is PCM";
+        const std::uint32_t data = static_cast<unsigned char>(w[40]) | static_cast<unsigned char>(w[41]) << 8 |
+                                   static_cast<unsigned char>(w[42]) << 16 | static_cast<std::uint32_t>(static_cast<unsigned char>(w[43])) << 24;
+        EXPECT_EQ(data + 44u, w.size()) << name;
+        EXPECT_GT(data, 2000u) << name << " is audible";
+    };
+    for (const char* name : {"Sound/Ring.wav", "Sound/Msg.wav", "Sound/Err.wav"}) checkWave(name);
+    int voices = 0;
+    for (int n = 1; n <= 14; ++n) {
+        const int golos = M().Stanz.GetItem(n).Golos;
+        if (golos == 0) continue;
+        char folder[64];
+        std::snprintf(folder, sizeof folder, "Sound/%02d/%s/disp1.wav", n, golos == 1 ? "woman" : "man");
+        checkWave(folder);
+        ++voices;
+    }
+    EXPECT_GE(voices, 1);
+}
+
+// The timetable threads and the plan rows refer to what exists.
+TEST_F(BuiltinSection, TimetableAndPlanFitTheSection) {
+    const DataFile& f = M().Data;
+    std::set<int> timetabled;
+    struct Blk {
+        Block b;
+        int parity;  // 0 even, 1 odd numbers
+        bool passenger;
+    };
+    for (Blk blk : {Blk{Block::Data_Graf_Pass_Ch, 0, true}, Blk{Block::Data_Graf_Pass_N, 1, true},
+                    Blk{Block::Data_Graf_Gruz_Ch, 0, false}, Blk{Block::Data_Graf_Gruz_N, 1, false}}) {
+        std::size_t r = f.Start(blk.b);
+        int threads = 0;
+        while (f.W(r) != 0xFFFF && r < f.Start(Block::Data_Plan_Form)) {
+            const int term = f.W(r + 4);
+            std::string what = "thread " + std::to_string(f.W(r));
+            for (int i = 0; i < 4; ++i)
+                if (const int n = f.W(r + i); n != 0) {
+                    EXPECT_EQ(n % 2, blk.parity) << what << ": number " << n << " in the wrong block";
+                    const bool pass = n < 950 || (n > 6000 && n < 7500) || (n >= 950 && n <= 999);
+                    EXPECT_EQ(pass, blk.passenger) << what << ": number " << n << " in the wrong block";
+                    timetabled.insert(n);
+                }
+            EXPECT_GE(term, 1) << what;
+            EXPECT_LE(term, 14) << what;
+            r += 7;
+            int prev = 0, stops = 0;
+            for (;; r += 3, ++stops) {
+                const int st = f.W(r), arr = f.W(r + 1), dep = f.W(r + 2);
+                EXPECT_TRUE(st >= 1 && st <= 14) << what << ": station " << st;
+                EXPECT_TRUE(arr % 100 < 60 && arr / 100 < 24 && dep % 100 < 60 && dep / 100 < 24) << what;
+                // Consecutive stops are neighbours along the line or over the branch.
+                if (prev != 0) {
+                    const bool neighbours = std::abs(st - prev) == 1 && st <= 12 && prev <= 12;
+                    const bool branch = (prev == 7 && st == 13) || (prev == 13 && st == 7) ||
+                                        (prev == 13 && st == 14) || (prev == 14 && st == 13);
+                    EXPECT_TRUE(neighbours || branch) << what << ": " << prev << " to " << st;
+                }
+                prev = st;
+                if (st == term || stops > 20) break;
+            }
+            r += 3;
+            ++threads;
+        }
+        EXPECT_EQ(f.W(r), 0xFFFF) << "timetable block ends before the plan";
+        EXPECT_GT(threads, 0);
+    }
+    const std::size_t queues = M().Ocheredi.size();
+    int rows = 0;
+    std::set<int> origins;
+    for (std::size_t r = f.Start(Block::Data_Plan_Form); f.W(r) != 0xFFFF; ++rows) {
+        const int number = f.W(r + 1), from = f.W(r + 3), first = f.W(r + 7), last = f.W(r + 8), period = f.W(r + 9);
+        const std::string what = "plan row of train " + std::to_string(number);
+        EXPECT_LT(f.W(r + 2), queues) << what;
+        EXPECT_EQ(first == 0, last == 0) << what << ": a period needs both dates";
+        EXPECT_FALSE(first != 0 && period == 3) << what << ": a period and listed dates";
+        EXPECT_LE(period, 4) << what;
+        if (from != 0) EXPECT_TRUE(timetabled.count(from)) << what << ": turned from a train without a thread";
+        const bool passenger = number < 950 || (number > 6000 && number < 7500) || (number >= 950 && number <= 999);
+        if (passenger) EXPECT_TRUE(timetabled.count(number)) << what << " has no timetable thread";
+        EXPECT_LT(f.W(r + 4), M().Data.Mas_Stanz_Name.size() + 1) << what << ": origin without a name";
+        EXPECT_LT(f.W(r + 5), M().Data.Mas_Stanz_Name.size() + 1) << what << ": destination without a name";
+        origins.insert(f.W(r + 4));
+        r += period == 0 ? 10 : 11 + f.W(r + 10);
+        ASSERT_LT(r, f.Start(Block::Data_Stanz_Name)) << "the plan ends before the names";
+    }
+    EXPECT_GT(rows, 0);
+    for (int o : {15, 18, 31}) EXPECT_TRUE(origins.count(o)) << "a plan row from origin " << o;
 }
 
 }  // namespace

@@ -514,7 +514,7 @@ void LayOutPanel(Built& b) {
         }
         int extra = 0;
         for (auto& [lamp, st] : d.extraLamps)
-            if (st == n) place(lamp, f.left + 30 + 8 * extra++, f.anchorY - 14, 4);
+            if (st == n) place(lamp, f.left + 30 + 8 * extra++, f.bottom - 6, 4);
         // Entry signals that stand on the stretches' end sections.
         for (auto& [k, s] : d.stretches) {
             if (s.right == n) place(s.entry1.number, f.left + 2, f.anchorY - 7, 4);
