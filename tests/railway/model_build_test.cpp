@@ -4,11 +4,13 @@
 #include "railway/model_build.h"
 
 #include "railway/data_reader.h"
+#include "railway/model_digest.h"
 
 #include "test_section.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -193,6 +195,49 @@ TEST(ModelBuild, BuildingChecksTheRecordsItself) {
         EXPECT_EQ(dialogs.shown[0].icon, BoxIcon::Error);
         EXPECT_TRUE(dialogs.shown[0].systemModal);
     }
+}
+
+// Builds the lists from the values of d with every word past the last value
+// set to pad; the digest of the lists and the messages shown.
+std::string BuiltWithPadding(DataFile d, std::uint16_t pad) {
+    d.Mas_Data.resize(std::max<std::size_t>(d.Mas_Data.size(), 140000), 0);
+    std::fill(d.Mas_Data.begin() + static_cast<std::ptrdiff_t>(d.ValueCount), d.Mas_Data.end(), pad);
+    Model m;
+    m.Data = std::move(d);
+    RecordingDialogs dialogs;
+    const bool ok = BuildModel(m, dialogs);
+    std::string out = ok ? "ok|" : "error|";
+    for (const BoxRequest& b : dialogs.shown) out += b.text + "|";
+    return out + BuiltListsDigest(m);
+}
+
+// Spoiled values, cut files and misplaced block starts: whatever the values,
+// the building never depends on the words past the last value (built with
+// zeros and with FFFFh there, it gives the same lists and messages).
+TEST(ModelBuild, BuildingNeverReadsPastTheValues) {
+    Sim base;
+    ReadOnly(base, kTestSectionText);
+    const DataFile& good = base.M.Data;
+    EXPECT_EQ(BuiltWithPadding(good, 0), BuiltWithPadding(good, 0xFFFF));
+    LcgRandom rnd(20261221);
+    int errors = 0;
+    for (int n = 0; n < 400; ++n) {
+        DataFile d = good;
+        for (int k = 1 + rnd.Random(3); k > 0; --k) {
+            const int vc = static_cast<int>(d.ValueCount);
+            switch (rnd.Random(4)) {
+                case 0: d.Mas_Data[static_cast<std::size_t>(rnd.Random(vc))] = 0xFFFF; break;
+                case 1: d.Mas_Data[static_cast<std::size_t>(rnd.Random(vc))] = static_cast<std::uint16_t>(rnd.Random(65536)); break;
+                case 2: d.ValueCount = static_cast<std::size_t>(rnd.Random(vc + 1)); break;
+                default: d.Nach[static_cast<std::size_t>(rnd.Random(kBlockCount))] = static_cast<std::uint16_t>(rnd.Random(vc + 50)); break;
+            }
+        }
+        const std::string zeros = BuiltWithPadding(d, 0);
+        EXPECT_EQ(zeros, BuiltWithPadding(d, 0xFFFF)) << "spoiling " << n;
+        errors += zeros.rfind("error|", 0) == 0;
+    }
+    // The spoilings reach the checks: most of them make the file malformed.
+    EXPECT_GT(errors, 200);
 }
 
 // A malformed block stops the building there: the lists built before it
