@@ -36,6 +36,7 @@ constexpr bool EtoManevr(int vid) { return vid == 5; }
 // Torm_Max, Shag_Uskor and Shag_Torm from the kind and the weight and
 // returns Vid.  Random draws go through rnd.
 std::uint8_t Ust_Dinamiku(TRec_Poezd& p, int mode, IRandom& rnd);
+inline std::uint8_t Ust_Dinamiku(Sim& sim, TRec_Poezd& p, int mode) { return Ust_Dinamiku(p, mode, *sim.S.random); }
 
 // The driver's margin below a limit (dm/s) for a margin parameter
 // Zapas_Par: 0 for limits up to 10 dm/s, else Zapas_Par x (limit/250 +

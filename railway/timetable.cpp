@@ -63,12 +63,12 @@ GrafWalker::GrafWalker(const DataFile& d, Block b) : d_(d), pos_(d.Start(b)) {
 
 GrafShag GrafWalker::Next(TRec_Data_Graf& rec) {
     if (last_ != GrafShag::Zapis) return last_;
+    rec = TRec_Data_Graf{};
+    rec.Nach = pos_;
     if (pos_ == 0) return last_ = GrafShag::Konec;
     if (pos_ >= limit_) return last_ = GrafShag::NetKonca;
     if (d_.W(pos_) == kKonecBloka) return last_ = GrafShag::Konec;
     if (pos_ + kZagolovokNitki > limit_) return last_ = GrafShag::NetKonca;
-    rec = TRec_Data_Graf{};
-    rec.Nach = pos_;
     for (int k = 0; k < 4; ++k) rec.Nomera[k] = d_.W(pos_ + k);
     rec.Konech_Stanz = d_.W(pos_ + 4);
     rec.Ukrashenie_Nachala = d_.W(pos_ + 5);

@@ -260,20 +260,22 @@ TEST(TimetablePlan, TimetableBlockEnds) {
         bool after_plan;  // the block stands after [Data_Plan_Form] in the file, at the end of the values
         int records;      // records read before the walk stops
         GrafShag end;
+        int partial;      // stops of the faulty record within the block's room
     };
     const Case cases[] = {
-        {"two records and the end mark", kPassCh, false, 2, GrafShag::Konec},
-        {"empty block", {F}, false, 0, GrafShag::Konec},
+        {"two records and the end mark", kPassCh, false, 2, GrafShag::Konec, 0},
+        {"empty block", {F}, false, 0, GrafShag::Konec, 0},
         {"no end mark before the plan block", {4, 0, 0, 0, 2, 0, 0, 1, 0, 1200, 2, 1225, 1230}, false, 1,
-         GrafShag::NetKonca},
+         GrafShag::NetKonca, 0},
         {"stops run into the plan block", {4, 0, 0, 0, 2, 0, 0, 1, 0, 1200, 3, 1225, 1230}, false, 0,
-         GrafShag::NetKonca},
-        {"header cut by the plan block", {4, 0, 0, 0, 2}, false, 0, GrafShag::NetKonca},
-        {"block after the plan with its end mark", kPassCh, true, 2, GrafShag::Konec},
+         GrafShag::NetKonca, 2},
+        {"a stop cut by the plan block", {4, 0, 0, 0, 2, 0, 0, 1, 0, 1200, 3, 1225}, false, 0, GrafShag::NetKonca, 1},
+        {"header cut by the plan block", {4, 0, 0, 0, 2}, false, 0, GrafShag::NetKonca, 0},
+        {"block after the plan with its end mark", kPassCh, true, 2, GrafShag::Konec, 0},
         {"block after the plan without end mark", {4, 0, 0, 0, 2, 0, 0, 1, 0, 1200, 2, 1225, 1230}, true, 1,
-         GrafShag::NetKonca},
+         GrafShag::NetKonca, 0},
         {"stops run to the end of the values", {4, 0, 0, 0, 2, 0, 0, 1, 0, 1200, 3, 1225, 1230}, true, 0,
-         GrafShag::NetKonca},
+         GrafShag::NetKonca, 2},
     };
     const std::vector<int> plan = {1000, 10, 0, 0, 1, 4, 8, 0, 0, 0, F};
     for (const Case& c : cases) {
@@ -293,6 +295,7 @@ TEST(TimetablePlan, TimetableBlockEnds) {
         while ((s = w.Next(rec)) == GrafShag::Zapis) ++n;
         EXPECT_EQ(n, c.records);
         EXPECT_EQ(s, c.end);
+        EXPECT_EQ(rec.Kol_Ostanovok, static_cast<std::size_t>(c.partial));
         EXPECT_EQ(w.Next(rec), c.end);  // the walk stays stopped
         EXPECT_EQ(ProvKonecGrafov(d), c.end == GrafShag::Konec);
 
