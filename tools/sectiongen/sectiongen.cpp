@@ -4,6 +4,7 @@
 //   sectiongen <run folder> <description file>...
 // The generated files are never edited by hand: change the description.
 #include "description.h"
+#include "font.h"
 #include "wav.h"
 
 #include "railway/bmp4.h"
@@ -391,12 +392,16 @@ void AddClosePairs(Built& b) {
 
 constexpr int kFragW = 170, kCellW = 180, kCellH = 150, kNamesH = 150, kPerRow = 5;
 
-// 3 x 5 digits for the name plates.
-const char* const kDigits[10][5] = {
-    {"###", "#.#", "#.#", "#.#", "###"}, {".#.", "##.", ".#.", ".#.", "###"}, {"###", "..#", "###", "#..", "###"},
-    {"###", "..#", "###", "..#", "###"}, {"#.#", "#.#", "###", "..#", "..#"}, {"###", "#..", "###", "..#", "###"},
-    {"###", "#..", "###", "#.#", "###"}, {"###", "..#", ".#.", ".#.", ".#."}, {"###", "#.#", "###", "#.#", "###"},
-    {"###", "#.#", "###", "..#", "###"}};
+// The nominative form of a station name: base + first form + suffix, "&" dropped.
+std::string Nominative(const std::string& name) {
+    std::string n;
+    for (char c : name)
+        if (c != '&') n += c;
+    const auto open = n.find('('), close = n.find(')');
+    if (open == std::string::npos || close == std::string::npos || close < open) return n;
+    const std::string group = n.substr(open + 1, close - open - 1);
+    return n.substr(0, open) + group.substr(0, group.find('/')) + n.substr(close + 1);
+}
 
 void DrawLamp(railway::Raster& r, const LampPlace& p) {
     int w = p.shape, h = 3;
@@ -411,19 +416,32 @@ void LayOutPanel(Built& b) {
     b.panel.Palette = railway::DefaultSchemePalette();
     railway::Raster& r = b.panel;
 
-    // Names: the station number in digits on the plate's grey, ended by a cyan column.
+    // Names: the nominative form in capitals, black on the plate's grey,
+    // each row ended by a cyan column; pixel (0, 9) holds that colour.
     r.Set(0, 9, 15);
     for (auto& [n, st] : d.stations) {
         const int y0 = 10 * (n - 1);
-        const std::string digits = std::to_string(n);
-        const int w = 4 + 4 * static_cast<int>(digits.size());
+        std::u32string text;
+        for (char32_t c : Utf32(Nominative(st.name))) {
+            if (c >= U'а' && c <= U'я') c -= 0x20;
+            if (c == U'ё') c = U'Ё';
+            if (Glyph(c).empty()) Fail("station " + std::to_string(n) + ": the plate font has no letter for its name");
+            text += c;
+        }
+        int w = 2;
+        for (char32_t c : text) w += static_cast<int>(Glyph(c)[0].size()) + 1;
+        w += 1;
+        if (w > 99) Fail("station " + std::to_string(n) + ": the name plate would be wider than 99 pixels");
         r.FillRect(0, y0, w, 9, railway::pal::DarkGrey);
         for (int row = 0; row < 9; ++row) r.Set(w, y0 + row, 15);
-        for (std::size_t i = 0; i < digits.size(); ++i)
-            for (int yy = 0; yy < 5; ++yy)
-                for (int xx = 0; xx < 3; ++xx)
-                    if (kDigits[digits[i] - '0'][yy][xx] == '#')
-                        r.Set(2 + 4 * static_cast<int>(i) + xx, y0 + 2 + yy, railway::pal::Black);
+        int x = 2;
+        for (char32_t c : text) {
+            const auto& g = Glyph(c);
+            for (int yy = 0; yy < 7; ++yy)
+                for (std::size_t xx = 0; xx < g[yy].size(); ++xx)
+                    if (g[yy][xx] == '#') r.Set(x + static_cast<int>(xx), y0 + 1 + yy, railway::pal::Black);
+            x += static_cast<int>(g[0].size()) + 1;
+        }
     }
 
     for (auto& [n, st] : d.stations) {
