@@ -389,6 +389,23 @@ TEST(ModelBuild, ZeroLampPlacesAreSkipped) {
     EXPECT_TRUE(b.Lamp_Minus.empty());
 }
 
+// Byte fields taken from data words keep the word's low 8 bits.
+TEST(ModelBuild, ByteFieldsKeepTheLowEightBits) {
+    Sim sim;
+    ASSERT_TRUE(LoadTestSectionText(sim, Edited({{"2, 2, 1, 2\n", "258, 2, 257, 2\n"},
+                                                 {"107,  50, 106, 100, 2,  5", "107,  50, 106, 100, 258, 517"},
+                                                 {"3, 0, 18, 2 ", "259, 256, 18, 258 "}})));
+    const TRec_Stanz& st = sim.M.Stanz.GetItem(2);
+    EXPECT_EQ(st.Golos, 2);
+    EXPECT_EQ(st.Peregony, (std::vector<std::uint8_t>{1, 2}));
+    EXPECT_EQ(st.Stoyanka_Pass, 2);
+    EXPECT_EQ(st.Stoyanka_Gruz, 5);
+    const TOchered_Form& q = sim.M.Ocheredi.at(1);
+    EXPECT_EQ(q.Stanz, 3);
+    EXPECT_EQ(q.Napr, 0);
+    EXPECT_EQ(q.Tip_Ocheredi, 2);
+}
+
 // Building again replaces the lists instead of adding to them.
 TEST(ModelBuild, BuildingTwiceGivesTheSameLists) {
     Sim sim;
