@@ -161,12 +161,6 @@ void SoobNevernFormat(Block b, Model& m, IDialogs& dialogs) {
     m.Oshibka_Dannih = 1;
 }
 
-std::optional<std::size_t> FindEndMark(const DataFile& d, std::size_t from) {
-    for (std::size_t i = from; i < d.ValueCount; ++i)
-        if (d.W(i) == kEnd) return i;
-    return std::nullopt;
-}
-
 std::optional<Block> FirstBlockPastValues(const DataFile& d) {
     const Extent e(d);
     for (std::size_t k = 0; k < kBlockCount; ++k)

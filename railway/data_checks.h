@@ -27,9 +27,6 @@ inline bool WithinValues(const DataFile& d, std::size_t i, std::size_t n) {
     return i <= d.ValueCount && n <= d.ValueCount - i;
 }
 
-// Index of the first FFFFh among the values at or after from, if any.
-std::optional<std::size_t> FindEndMark(const DataFile& d, std::size_t from);
-
 // The first block (in the reader's order) whose extent leaves the values of
 // the file: a block ended by FFFFh that has no FFFFh in the place of a
 // record's first word before the end of the values, or a block of a fixed
