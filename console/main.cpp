@@ -1,29 +1,41 @@
 // The simulator program: starts the dispatcher console in the current
 // directory, which holds data.dat and the other files the program opens.
+#include "console/fonts.h"
+#include "console/main_window.h"
+#include "console/platform.h"
 #include "console/qt_dialogs.h"
 #include "railway/load.h"
 #include "railway/sim.h"
+#include "railway/step.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 #include <memory>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Молк ДНЦ"));
+    console::InstallFontSubstitutes();
 
     console::QtDialogs dialogs;
+    console::QtSound sound;
+    console::QtTickSource ticks;
     auto sim = std::make_unique<railway::Sim>();
     sim->S.dialogs = &dialogs;
+    sim->S.sound = &sound;
+    sim->S.ticks = &ticks;
 
     // data.dat of the current directory, found without regard to case; a
     // data error has shown its message and ends the program.
     if (!railway::LoadSectionFile(*sim, ".")) return 1;
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Молк ДНЦ"));
-    window.resize(800, 600);
-    window.show();
+    console::QtScreen screen;
+    console::WindowSettings nastr;
+    console::TForm1 form(*sim, screen, nastr);
+    // The window is laid out and the scheme built from Molk.bmp once, before
+    // the clock starts.
+    form.ProrisMnemoshemi();
+    railway::StartClock(*sim);
+    form.show();
     return QApplication::exec();
 }
