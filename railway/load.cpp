@@ -1,14 +1,12 @@
 #include "railway/load.h"
 
 #include "railway/data_reader.h"
+#include "railway/files.h"
 #include "railway/model_build.h"
 #include "railway/scheme_build.h"
 
-#include <cctype>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace railway {
 
@@ -25,14 +23,6 @@ bool ReadFault(Sim& sim, const std::string& text) {
     sim.S.dialogs->Show(box);
     sim.M.Oshibka_Dannih = 1;
     return false;
-}
-
-bool SameNameNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
 }
 
 }  // namespace
@@ -53,22 +43,11 @@ bool LoadSectionText(Sim& sim, std::string_view fileBytes) {
 }
 
 bool LoadSectionFile(Sim& sim, const std::string& dir) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::path found;
-    for (fs::directory_iterator it(dir.empty() ? fs::path(".") : fs::path(dir), ec), end; !ec && it != end;
-         it.increment(ec)) {
-        if (SameNameNoCase(it->path().filename().string(), "data.dat") && it->is_regular_file(ec)) {
-            found = it->path();
-            break;
-        }
-    }
-    if (found.empty()) return ReadFault(sim, "Не удалось открыть файл data.dat");
-    std::ifstream in(found, std::ios::binary);
-    if (!in.is_open()) return ReadFault(sim, "Не удалось открыть файл data.dat");
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return ReadFault(sim, "Не удалось прочитать файл data.dat");
-    return LoadSectionText(sim, bytes);
+    const auto found = FindFileNoCase(dir.empty() ? std::filesystem::path(".") : std::filesystem::path(dir), "data.dat");
+    if (!found) return ReadFault(sim, "Не удалось открыть файл data.dat");
+    const auto bytes = ReadWholeFile(*found);
+    if (!bytes) return ReadFault(sim, "Не удалось прочитать файл data.dat");
+    return LoadSectionText(sim, *bytes);
 }
 
 }  // namespace railway
