@@ -567,6 +567,8 @@ TEST_F(BuiltinSection, EveryLampOfTheTrackIsOnTheScheme) {
     for (auto& d : M().Mas_Data_Str)
         for (auto* v : {&d.Lamp_Obsh, &d.Lamp_Plus, &d.Lamp_Minus})
             for (unsigned l : *v) EXPECT_TRUE(placed(l)) << "lamp " << l << " of switch section " << d.Sekz;
+    for (std::size_t r = f.Start(Block::Data_Mig_Lamp); f.W(r) != 0xFFFF; ++r)
+        EXPECT_TRUE(placed(f.W(r))) << "route key lamp " << f.W(r);
     for (unsigned l : {311u, 307u, 464u, 644u}) EXPECT_TRUE(placed(l)) << "lamp " << l;
     for (int n = 1; n <= 14; ++n) EXPECT_TRUE(placed(8 * (n - 1))) << "name plate of station " << n;
 }
@@ -665,6 +667,85 @@ TEST_F(BuiltinSection, TimetableAndPlanFitTheSection) {
     }
     EXPECT_GT(rows, 0);
     for (int o : {15, 18, 31}) EXPECT_TRUE(origins.count(o)) << "a plan row from origin " << o;
+}
+
+}  // namespace
+}  // namespace railway
+
+#include "railway/interlocking.h"
+#include "railway/step.h"
+
+namespace railway {
+namespace {
+
+// The built-in section with a running clock, after its first second.
+struct BuiltinLine {
+    RecordingDialogs dialogs;
+    Sim sim;
+    bool ok = false;
+    BuiltinLine() {
+        sim.S.dialogs = &dialogs;
+        static const std::string bytes = ReadRunFile("data.dat");
+        ok = LoadSectionText(sim, bytes);
+        StartClock(sim);
+        Seconds(1);
+    }
+    void Seconds(int n) {
+        for (int i = 0; i < 10 * n; ++i) Takt(sim);
+    }
+};
+
+// Every train route of the keypad, entered at its station, is set by the
+// interlocking: switches thrown, sections locked and the signal green.
+TEST(BuiltinSectionRoutes, EveryTrainRouteIsSet) {
+    BuiltinLine probe;
+    ASSERT_TRUE(probe.ok);
+    const DataFile& f = probe.sim.M.Data;
+    struct Route {
+        int station, from, to;
+    };
+    std::vector<Route> routes;
+    std::size_t r = f.Start(Block::Data_Marsh_P);
+    for (int station = 1; station <= 14; ++station) {
+        const int m = f.W(r), count = f.W(r + 1);
+        r += 2;
+        for (int i = 0; i < count; ++i, r += 6 + static_cast<std::size_t>(m)) routes.push_back({station, f.W(r), f.W(r + 1)});
+    }
+    ASSERT_FALSE(routes.empty());
+    for (const Route& rt : routes) {
+        const std::string what = "station " + std::to_string(rt.station) + " route " + std::to_string(rt.from) + "-" +
+                                 std::to_string(rt.to);
+        BuiltinLine l;
+        VibrStanz(l.sim, rt.station);
+        NajatieKnopki(l.sim, rt.from);
+        NajatieKnopki(l.sim, rt.to);
+        l.Seconds(12);
+        const auto rec = NaitiMarsh(l.sim, rt.station, rt.from, rt.to, kMarshPoezd);
+        ASSERT_TRUE(rec.has_value()) << what;
+        const int signal = SvetoforMarsh(l.sim, *rec);
+        EXPECT_EQ(l.sim.M.Lamp.GetItem(signal).Sost, 3) << what << ": signal " << signal << " is not green";
+        std::vector<int> sections;
+        EXPECT_TRUE(ObhodMarsh(l.sim, *rec, [&](int s) { sections.push_back(s); })) << what;
+        for (int s : sections) EXPECT_EQ(l.sim.M.Sekziya.GetItem(s).Sost, 2) << what << ": section " << s << " not locked";
+        ASSERT_EQ(l.sim.M.Ust_Marsh.size(), 1u) << what;
+        EXPECT_TRUE(l.sim.M.Komandi.empty()) << what;
+        EXPECT_TRUE(l.dialogs.shown.empty()) << what;
+    }
+}
+
+// A through run on the main track (11 then 41, and back) sets both halves.
+TEST(BuiltinSectionRoutes, ThroughRunsOnTheMainTrack) {
+    for (int station : {2, 4, 6, 8, 9, 10, 11})
+        for (auto [k1, k2] : {std::pair{11, 41}, std::pair{41, 11}}) {
+            BuiltinLine l;
+            ASSERT_TRUE(l.ok);
+            VibrStanz(l.sim, station);
+            NajatieKnopki(l.sim, k1);
+            NajatieKnopki(l.sim, k2);
+            l.Seconds(12);
+            EXPECT_EQ(l.sim.M.Ust_Marsh.size(), 2u) << "station " << station << " " << k1 << "-" << k2;
+            EXPECT_TRUE(l.sim.M.Komandi.empty()) << "station " << station << " " << k1 << "-" << k2;
+        }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <iostream>
 #include <set>
 #include <sstream>
@@ -86,8 +87,11 @@ struct Fragment {
     int left = 0, top = 0, right = 0, bottom = 0, anchorX = 0, anchorY = 0;
 };
 
+class LampPool;
+
 struct Built {
     Description d;
+    std::shared_ptr<LampPool> pool;          // lamps still free, after the fixed ones
     int stations = 0;
     std::set<int> stretchSections;
     std::vector<SwitchSection> switchSections;
@@ -100,6 +104,7 @@ struct Built {
     std::map<int, int> blockFirst;           // stretch -> first block lamp
     std::map<int, LampPlace> places;         // lamp -> place in Molk.bmp
     std::map<int, Fragment> fragments;       // station -> fragment
+    std::map<int, std::map<int, std::pair<int, int>>> keyLamps;  // station -> route key -> (lamp, track section)
     std::vector<std::pair<int, int>> closePairs;
     railway::Raster panel;
 };
@@ -245,7 +250,8 @@ void AssignLamps(Built& b) {
     std::set<int> taken;
     for (int i = 0; i < 8 * b.stations; ++i) taken.insert(i);  // the stations' own eight lamps
     CollectFixedLamps(d, taken);
-    LampPool pool(8 * b.stations, d.lampCount, taken);
+    b.pool = std::make_shared<LampPool>(8 * b.stations, d.lampCount, taken);
+    LampPool& pool = *b.pool;
 
     // Stretches: block lamps in one run, then the two arrow pairs.
     for (auto& [k, s] : d.stretches) {
@@ -346,11 +352,6 @@ void DeriveRoutes(Built& b) {
         for (auto& [sn, s] : d.sections) {
             if (!s.isTrack || s.station != n || s.trackCode < 1 || s.trackCode > 9) continue;
             const int k = s.trackCode;
-            const int trackLamp = [&] {
-                for (auto& r : b.trackRows)
-                    if (r.section == sn) return r.firstLamp;
-                return 0;
-            }();
             auto add = [&](int from, int to, int start, int last, int dir) {
                 std::vector<int> dem;
                 if (!FindWay(b, start, last, dir, dem))
@@ -360,7 +361,13 @@ void DeriveRoutes(Built& b) {
                 if (sig == 0)
                     Fail("station " + std::to_string(n) + ": the route " + std::to_string(from) + "-" +
                          std::to_string(to) + " starts at section " + std::to_string(start) + " without a signal");
-                list.push_back({from, to, BlinkEntry(b, sig), BlinkEntry(b, trackLamp), start, last, dem});
+                // The key lamps of the route's two ends blink while it is being set.
+                auto keyLamp = [&](int key) {
+                    auto& slot = b.keyLamps[n][key];
+                    if (slot.first == 0) slot = {b.pool->Take(1), key == 11 || key == 41 ? 0 : sn};
+                    return slot.first;
+                };
+                list.push_back({from, to, BlinkEntry(b, keyLamp(from)), BlinkEntry(b, keyLamp(to)), start, last, dem});
                 m = std::max(m, dem.size());
             };
             add(11, 20 + k, leftOuter, sn, 1);   // reception from the left
@@ -529,6 +536,14 @@ void LayOutPanel(Built& b) {
             if (!isSwitch) place(s.lamp.number, x, y, 10);
             place(s.signal[0].number, x, y - 7, 4);
             place(s.signal[1].number, x + 6, y - 7, 4);
+        }
+        // Route key lamps: the main lines at the fragment's edges, the track
+        // ends beside the tracks.
+        for (auto& [key, lampAndTrack] : b.keyLamps[n]) {
+            const auto [lamp, track] = lampAndTrack;
+            const int y = track != 0 && rowOf.count(track) ? rowOf[track] + 3 : f.anchorY + 3;
+            const int x = key == 11 ? f.left + 1 : key == 41 ? f.right - 4 : key < 30 ? f.left + 41 : f.left + 121;
+            place(lamp, x, y, 3);
         }
         int extra = 0;
         for (auto& [lamp, st] : d.extraLamps)
