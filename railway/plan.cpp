@@ -231,6 +231,10 @@ void Plan_Oborot(Sim& sim, IPlanOcheredi& ocheredi, int nomer) {
                        Bait(row.Sostav));
 }
 
+void Plan_Oborot(Sim& sim, int nomer) {
+    if (sim.PlanOcheredi) Plan_Oborot(sim, *sim.PlanOcheredi, nomer);
+}
+
 int Vich_Opozd_Plan(Sim& sim, const TRec_Poezd& p) {
     PlanWalker w(sim.M.Data);
     TRec_Data_Plan_Form row;

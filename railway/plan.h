@@ -97,6 +97,9 @@ void Prov_Plan_Form(Sim& sim);
 // The turnaround working formed from the passenger train N that has just
 // left the line: queued with its minimum turnaround and its lateness.
 void Plan_Oborot(Sim& sim, IPlanOcheredi& ocheredi, int nomer);
+// The same through the simulation's connection; nothing while the queues
+// are not connected.
+void Plan_Oborot(Sim& sim, int nomer);
 
 // Expected lateness of a queued train in minutes, a multiple of 5 (positive
 // = late); 1 when its number is not in the plan.
