@@ -512,10 +512,12 @@ void LayOutPanel(Built& b) {
             }
         }
         int spare = 0;
+        std::map<std::pair<int, int>, int> slotUse;  // (side, distance) -> sections already there
         for (auto& [sn, s] : d.sections) {
             if (s.station != n || s.isTrack) continue;
             auto it = side.find(sn);
-            int x;
+            int x, level = 0;
+            if (it != side.end()) level = slotUse[it->second]++;
             if (it == side.end())
                 x = f.left + 160 - 12 * (spare++ % 3);  // not reached from a track: beside the right end
             else if (it->second.first == 0)
@@ -523,7 +525,9 @@ void LayOutPanel(Built& b) {
             else
                 x = f.left + 116 + 13 * (it->second.second - 1);
             x = std::max(f.left + 1, std::min(x, f.right - 11));
-            const int y = f.anchorY - 1;
+            // A second section at the same place goes one track row lower, on a band of its own.
+            const int y = f.anchorY - 1 + 10 * level;
+            if (level > 0) r.FillRect(it->second.first == 0 ? f.left : x - 2, y - 1, it->second.first == 0 ? x + 14 - f.left : f.right - x + 3, 5, railway::pal::Black);
             bool isSwitch = false;
             for (auto& ss : b.switchSections)
                 if (ss.section == sn) {
