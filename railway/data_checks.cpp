@@ -1,5 +1,7 @@
 #include "railway/data_checks.h"
 
+#include "railway/messages.h"
+
 #include <string>
 
 namespace railway {
@@ -148,12 +150,7 @@ private:
 }  // namespace
 
 BoxRequest NevernFormatBox(Block b) {
-    BoxRequest box;
-    box.text = "Неверный формат блока данных " + std::string(BlockName(b)) + " в data.dat";
-    box.caption = "Ошибка!";
-    box.icon = BoxIcon::Error;
-    box.systemModal = true;
-    return box;
+    return ErrorBox("Неверный формат блока данных " + std::string(BlockName(b)) + " в data.dat", "Ошибка!");
 }
 
 void SoobNevernFormat(Block b, Model& m, IDialogs& dialogs) {

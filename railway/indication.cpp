@@ -1,5 +1,7 @@
 #include "railway/indication.h"
 
+#include "railway/messages.h"
+
 #include "railway/lookups.h"
 
 #include <cstdio>
@@ -12,21 +14,6 @@ namespace {
 
 constexpr std::uint16_t kEnd = 0xFFFF;
 
-std::string Hex4(int v) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04X", static_cast<unsigned>(v) & 0xFFFFu);
-    return buf;
-}
-
-void ErrorBox(Sim& sim, const std::string& text, const char* caption) {
-    sim.S.pause->Pause();
-    BoxRequest box;
-    box.text = text;
-    box.caption = caption;
-    box.icon = BoxIcon::Error;
-    box.systemModal = true;
-    sim.S.dialogs->Show(box);
-}
 
 bool Svobodna(Sim& sim, int sekz) { return sim.M.Sekziya.GetItem(sekz).Sost == 0; }
 
@@ -174,7 +161,7 @@ void RisGruppa(Sim& sim, const TRec_Gr_Str& g, int s, int mode, int c) {
     for (int i = 0; i < nMembers; ++i) {
         const std::optional<std::uint8_t> str = VichNomStr(sim, static_cast<std::uint16_t>(members[i]));
         if (!str) {
-            ErrorBox(sim, "В блоке Data_Gr_Str секция №" + Hex4(members[i]) + "h не относится к стрелке",
+            PauseAndShowError(sim, "В блоке Data_Gr_Str секция №" + Hex4(static_cast<unsigned>(members[i])) + "h не относится к стрелке",
                      "Ошибка данных");
             return;
         }
@@ -317,7 +304,7 @@ void UstSostSekz(Sim& sim, int s, int mode) {
     if (mode != 5 && mode != 6) {
         TRec_Sekziya& r = sim.M.Sekziya.GetItem(s);
         if ((mode == 1 || mode == 2) && r.Sost == 1)
-            ErrorBox(sim, "Повторное замыкание секции №" + Hex4(s) + "h при поездном движении", "Ошибка");
+            PauseAndShowError(sim, "Повторное замыкание секции №" + Hex4(static_cast<unsigned>(s)) + "h при поездном движении", "Ошибка");
         if (mode > 10) mode -= 10;
         switch (mode) {
             case 0: r = {0, 0, 0, 0}; break;

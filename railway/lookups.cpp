@@ -1,26 +1,16 @@
 #include "railway/lookups.h"
 
+#include "railway/messages.h"
+
 #include <cstdio>
 
 namespace railway {
 
 namespace {
 
-// A section number as four upper-case hexadecimal digits ("00AB").
-std::string Hex4(unsigned v) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%04X", v & 0xFFFFu);
-    return buf;
-}
-
 void NotASwitchSection(Sim& sim, const char* routine, std::uint16_t sekz) {
-    sim.S.pause->Pause();
-    BoxRequest box;
-    box.text = std::string("п/п ") + routine + " - секция " + Hex4(sekz) + "H не относится к стрелке";
-    box.caption = "Ошибка!";
-    box.icon = BoxIcon::Error;
-    box.systemModal = true;
-    sim.S.dialogs->Show(box);
+    PauseAndShowError(sim, std::string("п/п ") + routine + " - секция " + Hex4(sekz) + "H не относится к стрелке",
+                      "Ошибка!");
 }
 
 }  // namespace

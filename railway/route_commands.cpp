@@ -1,6 +1,7 @@
 // The route commands and the supervision of set routes.
 #include "railway/indication.h"
 #include "railway/interlocking.h"
+#include "railway/messages.h"
 
 namespace railway {
 
@@ -36,15 +37,7 @@ bool SwitchesInPlace(Sim& sim, const MarshRec& r) {
     return ok;
 }
 
-void RouteEndFault(Sim& sim) {
-    sim.S.pause->Pause();
-    BoxRequest box;
-    box.text = "Невозможно вычислить конец маршрута";
-    box.caption = "Ошибка данных";
-    box.icon = BoxIcon::Error;
-    box.systemModal = true;
-    sim.S.dialogs->Show(box);
-}
+void RouteEndFault(Sim& sim) { PauseAndShowError(sim, "Невозможно вычислить конец маршрута", "Ошибка данных"); }
 
 std::optional<MarshRec> FindForCode(const Sim& sim, const TKomanda& k) {
     switch (k.Kod) {

@@ -1,5 +1,7 @@
 #include "railway/scheme_build.h"
 
+#include "railway/data_checks.h"
+
 #include "railway/bmp4.h"
 #include "railway/scheme_palette.h"
 #include "railway/stretch_draw.h"
@@ -38,13 +40,7 @@ bool ProvVidMnemoshemi(Model& m, IDialogs& dialogs) {
              view.HeightWord - 1 <= kMaxViewSide;
     }
     if (ok) return true;
-    BoxRequest box;
-    box.text = "Неверный формат блока данных Data_Graph_Vid в data.dat";
-    box.caption = "Ошибка!";
-    box.icon = BoxIcon::Error;
-    box.systemModal = true;
-    dialogs.Show(box);
-    m.Oshibka_Dannih = 1;
+    SoobNevernFormat(Block::Data_Graph_Vid, m, dialogs);
     return false;
 }
 

@@ -1,5 +1,8 @@
 #include "railway/topology.h"
 
+#include "railway/data_checks.h"
+#include "railway/messages.h"
+
 #include "railway/track_names.h"
 
 #include <cstdio>
@@ -33,22 +36,6 @@ inline std::size_t Record(const Model& m, unsigned s) {
     return start + std::size_t{kSlSekzWords} * (s - 1);
 }
 
-std::string Hex4(unsigned v) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%04X", v & 0xFFFFu);
-    return buf;
-}
-
-// A data fault found while the simulation runs: pause first, then the box.
-void DataFaultBox(Sim& sim, std::string text, const char* caption) {
-    sim.S.pause->Pause();
-    BoxRequest box;
-    box.text = std::move(text);
-    box.caption = caption;
-    box.icon = BoxIcon::Error;
-    box.systemModal = true;
-    sim.S.dialogs->Show(box);
-}
 
 // The fixed rules of the built-in section; 0 = no fixed answer.
 std::uint16_t FixedNext(const Model& m, unsigned s, bool odd) {
@@ -86,13 +73,7 @@ std::size_t BlockEnd(const DataFile& d, Block b) {
 }
 
 bool BlockError(Model& m, IDialogs& dialogs, Block b) {
-    BoxRequest box;
-    box.text = "Неверный формат блока данных " + std::string(BlockName(b)) + " в data.dat";
-    box.caption = "Ошибка!";
-    box.icon = BoxIcon::Error;
-    box.systemModal = true;
-    dialogs.Show(box);
-    m.Oshibka_Dannih = 1;
+    SoobNevernFormat(b, m, dialogs);
     return false;
 }
 
@@ -124,7 +105,7 @@ std::uint16_t SledSekz(Sim& sim, unsigned s, int d) {
         const int stanz = Stanz_Put_Sekz(m, next, 1);
         const std::uint16_t t = Konv_Put_Sekz(m, stanz, kod);
         if (t == 0) {
-            DataFaultBox(sim, "Неверное положение группы стрелкок №" + std::to_string(i), "Программная ошибка!");
+            PauseAndShowError(sim, "Неверное положение группы стрелкок №" + std::to_string(i), "Программная ошибка!");
             return 0;
         }
         return t < kol ? t : 0;
@@ -153,13 +134,13 @@ int DlinaSekz(Sim& sim, unsigned s) {
             // for the next section.
             reverse = Osob(m, (IsFlag(w3) ? w3 : w0) - kSelFlag) != 0;
         } else {
-            DataFaultBox(sim, "В data.dat у секции " + Hex4(s) + "H есть длина набок, но не указана стрелка", "Ошибка!");
+            PauseAndShowError(sim, "В data.dat у секции " + Hex4(s) + "H есть длина набок, но не указана стрелка", "Ошибка!");
             return 0;
         }
         if (reverse) metres = side;
     }
     if (metres == 0) {
-        DataFaultBox(sim, "В data.dat у секции " + Hex4(s) + "H длина равна нулю", "Ошибка!");
+        PauseAndShowError(sim, "В data.dat у секции " + Hex4(s) + "H длина равна нулю", "Ошибка!");
         return 0;
     }
     return static_cast<int>(metres) * 10;
