@@ -750,3 +750,82 @@ TEST(BuiltinSectionRoutes, ThroughRunsOnTheMainTrack) {
 
 }  // namespace
 }  // namespace railway
+
+namespace railway {
+namespace {
+
+// Every station with a duty officer can take every kind of train on some
+// track: freight (category 1 or 3), passenger (2 or 3), suburban (4, else 2
+// or 3), light engine (0 to 4); Лангепас also its shunting engine (0 or 1,
+// else 2 to 5).  Нижневартовск-I on both its sides.
+TEST_F(BuiltinSection, EveryKindHasATrackAtTheStaffedStations) {
+    const std::map<int, std::vector<std::set<int>>> kinds = {
+        {1, {{1, 3}}}, {2, {{2, 3}}}, {3, {{4}, {2, 3}}}, {4, {{0, 1, 2, 3, 4}}}, {5, {{0, 1}, {2, 3, 4, 5}}}};
+    struct Place {
+        int station;
+        int filter;  // 0 any track, 1 codes above 100, 2 codes below 100
+        std::vector<int> kinds;
+    };
+    const Place places[] = {{1, 1, {2, 3, 4}}, {1, 2, {1, 4}}, {3, 0, {1, 2, 3, 4}}, {5, 0, {1, 2, 3, 4, 5}},
+                            {7, 0, {1, 2, 3, 4}}, {12, 0, {1, 2, 3, 4}}};
+    const DataFile& f = M().Data;
+    for (const Place& p : places)
+        for (int kind : p.kinds) {
+            bool found = false;
+            for (const auto& tryCats : kinds.at(kind))
+                for (std::size_t r = f.Start(Block::Data_Put); f.W(r) != 0xFFFF; r += kPutWords) {
+                    const int code = f.W(r + kPutKod), cat = f.W(r + kPutKategoriya);
+                    if (f.W(r + kPutStanz) != p.station || cat == kPutNoTrackRow) continue;
+                    if ((p.filter == 1 && code <= 100) || (p.filter == 2 && code >= 100)) continue;
+                    found = found || tryCats.count(cat) != 0;
+                }
+            EXPECT_TRUE(found) << "station " << p.station << " (filter " << p.filter << ") has no track for kind " << kind;
+        }
+}
+
+// The timetable keeps to what the line allows: between two consecutive
+// entries of a thread no train would have to run faster than 80 km/h.
+TEST_F(BuiltinSection, TimetableRunsAtMost80KmH) {
+    const Joints j = WalkKilometres(S());
+    // A station's place: the direction 1 end of its first track.
+    std::map<int, long> place;
+    for (int n = 1; n <= 14; ++n) {
+        const auto tracks = TracksOf(M(), n);
+        for (auto [code, sec] : tracks) {
+            if (Stanz_Put_Sekz(M(), sec, 1) != n) continue;  // no station track
+            const long at = j.At(SledSekz(S(), sec, 1), sec);
+            if (at >= 0) {
+                place[n] = at;
+                break;
+            }
+        }
+        ASSERT_TRUE(place.count(n)) << "station " << n;
+    }
+    const DataFile& f = M().Data;
+    auto minutes = [](int hhmm) { return hhmm / 100 * 60 + hhmm % 100; };
+    for (Block b : {Block::Data_Graf_Pass_Ch, Block::Data_Graf_Pass_N, Block::Data_Graf_Gruz_Ch, Block::Data_Graf_Gruz_N})
+        for (std::size_t r = f.Start(b); f.W(r) != 0xFFFF;) {
+            const int number = f.W(r), term = f.W(r + 4);
+            r += 7;
+            int prevSt = 0, prevDep = 0;
+            for (int guard = 0; guard < 20; ++guard, r += 3) {
+                const int st = f.W(r), arr = f.W(r + 1), dep = f.W(r + 2);
+                const int reach = minutes(arr != 0 ? arr : dep);
+                if (prevSt != 0) {
+                    const int run = (reach - prevDep + 1440) % 1440;
+                    const long dm = std::labs(place[st] - place[prevSt]);
+                    // 80 km/h is 1333 m a minute.
+                    EXPECT_GE(run * 13333L, dm) << "train " << number << " from " << prevSt << " to " << st << ": " << run
+                                                << " minutes for " << dm / 10 << " m";
+                    if (arr != 0) EXPECT_GE((minutes(dep) - reach + 1440) % 1440, 0) << "train " << number;
+                }
+                prevSt = st;
+                prevDep = minutes(dep);
+                if (st == term) break;
+            }
+            r += 3;
+        }
+}
+
+}  // namespace
+}  // namespace railway
