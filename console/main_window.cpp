@@ -1,5 +1,6 @@
 #include "console/main_window.h"
 
+#include "console/console_controls.h"
 #include "console/fonts.h"
 #include "railway/atlas.h"
 #include "railway/indication.h"
@@ -130,9 +131,11 @@ TForm1::TForm1(railway::Sim& sim, IScreen& screen, WindowSettings& nastr, QWidge
     refresh_.start();
 
     qApp->installEventFilter(this);
+    Pult = std::make_unique<TPult>(*this, sim_, nastr_);
 }
 
 TForm1::~TForm1() {
+    Pult.reset();
     qApp->removeEventFilter(this);
     if (sim_.Clock.View == this) sim_.Clock.View = nullptr;
 }

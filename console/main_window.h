@@ -25,6 +25,8 @@ class QScrollArea;
 
 namespace console {
 
+class TPult;
+
 // The settings window's controls that the main window reads.
 struct WindowSettings {
     int SpinEdit_Vid = 1;                   // scheme view, 1-based
@@ -116,6 +118,8 @@ public:
     QWidget* Klient = nullptr;  // the client area's contents, scrolled as one
     QTimer Timer1;              // the clock timer
     std::unique_ptr<QWidget> Chern_Forma;
+    // The console controls: key bindings, buttons and the press latch's releases.
+    std::unique_ptr<TPult> Pult;
 
 protected:
     void keyReleaseEvent(QKeyEvent* e) override;

@@ -1,0 +1,362 @@
+#include "console/console_controls.h"
+
+#include "railway/console_press.h"
+#include "railway/step.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+
+namespace console {
+
+namespace {
+
+constexpr int kSpace = Qt::Key_Space;
+constexpr int kPodsvet = 29;
+
+bool IsStation(int n) { return n >= 17 && n <= 28; }
+
+// Only these modifier keys take part in a binding; the keypad flag does not.
+Qt::KeyboardModifiers BindingMods(Qt::KeyboardModifiers m) {
+    return m & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+}
+
+Qt::KeyboardModifiers ShiftCtrl(Qt::KeyboardModifiers m) { return m & (Qt::ShiftModifier | Qt::ControlModifier); }
+
+// The route keys: button number, key.
+struct MarshKey {
+    int n;
+    int key;
+};
+constexpr MarshKey kMarshKeys[] = {
+    {1, Qt::Key_1},  {2, Qt::Key_Q},  {3, Qt::Key_A},  {5, Qt::Key_2},  {6, Qt::Key_W},
+    {7, Qt::Key_S},  {8, Qt::Key_X},  {10, Qt::Key_3}, {11, Qt::Key_E}, {12, Qt::Key_D},
+    {13, Qt::Key_C}, {14, Qt::Key_4}, {15, Qt::Key_R}, {16, Qt::Key_F},
+};
+
+// The mode and permission buttons: binding name, key, button number.
+struct ModeKey {
+    const char* name;
+    int key;
+    int n;
+};
+constexpr ModeKey kModeKeys[] = {
+    {"ActionPgUp", Qt::Key_PageUp, kPodsvet}, {"ActionBS", Qt::Key_B, 30},
+    {"ActionDel", Qt::Key_Delete, 31},        {"ActionManevr", Qt::Key_M, 32},
+    {"ActionCh", Qt::Key_Comma, 33},          {"ActionNCh", Qt::Key_Period, 34},
+};
+
+// The stations whose F-key also works with Shift.
+constexpr int kShiftStations[] = {1, 2, 3, 5, 7, 11, 12};
+
+}  // namespace
+
+TPult::TPult(TForm1& form, railway::Sim& sim, WindowSettings& nastr)
+    : QObject(&form), form_(form), sim_(sim), nastr_(nastr) {
+    // Station buttons: F1..F12, and Shift with the F-keys of the stations
+    // that have a dialog worth a key of its own; one handler per station.
+    for (int n = 1; n <= 12; ++n) {
+        const int key = Qt::Key_F1 + (n - 1);
+        auto fn = [this, n](const TAction& a) { StationAction(a, n); };
+        Bind(QStringLiteral("Action%1").arg(16 + n).toLatin1().constData(), key, Qt::NoModifier, fn);
+        for (int s : kShiftStations)
+            if (s == n) Bind(QStringLiteral("ActionShiftF%1").arg(n).toLatin1().constData(), key, Qt::ShiftModifier, fn);
+    }
+    for (const MarshKey& k : kMarshKeys) {
+        const int n = k.n;
+        Bind(QStringLiteral("Action%1").arg(n).toLatin1().constData(), k.key, Qt::NoModifier,
+             [this, n](const TAction&) { RoutedPress(n, false, curMods_); });
+    }
+    for (const ModeKey& k : kModeKeys) {
+        const int n = k.n;
+        Bind(k.name, k.key, Qt::NoModifier, [this, n](const TAction&) { RoutedPress(n, false, curMods_); });
+    }
+    Bind("ActionEsc", Qt::Key_Escape, Qt::NoModifier, [this](const TAction&) { ActionEscExecute(); });
+    Bind("ActionPlus", Qt::Key_Equal, Qt::NoModifier, [this](const TAction&) { ActionPlusExecute(); });
+    Bind("ActionMinus", Qt::Key_Minus, Qt::NoModifier, [this](const TAction&) { ActionMinusExecute(); });
+    Bind("ActionBkSp", Qt::Key_Backspace, Qt::NoModifier, [this](const TAction&) { ActionBkSpExecute(); });
+    Bind("ActionP", Qt::Key_P, Qt::NoModifier, [this](const TAction&) { ActionPExecute(); });
+    Bind("ActionTab", Qt::Key_Tab, Qt::NoModifier, [this](const TAction&) { ActionTabExecute(); });
+    Bind("ActionSlash", Qt::Key_Backslash, Qt::NoModifier, [this](const TAction&) { ActionSlashExecute(); });
+    Bind("ActionTilda", Qt::Key_QuoteLeft, Qt::NoModifier, [this](const TAction&) { ActionTildaExecute(); });
+    // The arrow keys keep the window's scroll actions, which the wheel also
+    // triggers; the table, not Qt's shortcuts, now brings the keys to them.
+    const std::pair<const char*, QAction*> arrows[] = {{"ActionUp", form.ActionUp},
+                                                       {"ActionDown", form.ActionDown},
+                                                       {"ActionLeft", form.ActionLeft},
+                                                       {"ActionRight", form.ActionRight}};
+    const int arrowKeys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right};
+    for (std::size_t i = 0; i < 4; ++i) {
+        QAction* act = arrows[i].second;
+        if (!act) continue;
+        act->setShortcut(QKeySequence());
+        Bind(arrows[i].first, arrowKeys[i], Qt::NoModifier, [act](const TAction&) { act->trigger(); });
+    }
+
+    // The scheme click calls the plain binding of the station under the
+    // mouse, with the Shift key as it is held now.
+    form.StationKey = [this](int n) {
+        if (TAction* a = FindAction(QStringLiteral("Action%1").arg(16 + n))) {
+            curMods_ = QGuiApplication::keyboardModifiers();
+            StationAction(*a, n);
+        }
+    };
+    // The menu items "ГИД" and "НГДП" toggle their windows like Tab and the grave-accent key.
+    if (form.N[1]) connect(form.N[1], &QAction::triggered, this, [this] { ActionTabExecute(); });
+    if (form.N[2]) connect(form.N[2], &QAction::triggered, this, [this] { ActionTildaExecute(); });
+
+    qApp->installEventFilter(this);
+}
+
+TPult::~TPult() {
+    qApp->removeEventFilter(this);
+    form_.StationKey = nullptr;
+}
+
+void TPult::Bind(const char* name, int key, Qt::KeyboardModifiers mods, std::function<void(const TAction&)> fn) {
+    TAction a;
+    a.name = QString::fromLatin1(name);
+    a.key = key;
+    a.mods = mods;
+    a.execute = std::move(fn);
+    ActionList1.push_back(std::move(a));
+}
+
+TAction* TPult::FindAction(const QString& name) {
+    for (TAction& a : ActionList1)
+        if (a.name == name) return &a;
+    return nullptr;
+}
+
+TAction* TPult::MatchAction(int key, Qt::KeyboardModifiers mods) {
+    const Qt::KeyboardModifiers m = BindingMods(mods);
+    for (TAction& a : ActionList1)
+        if (a.enabled && a.key == key && a.mods == m) return &a;
+    return nullptr;
+}
+
+bool TPult::RouteKey(int key, Qt::KeyboardModifiers mods) {
+    TAction* a = MatchAction(key, mods);
+    if (!a) return false;
+    curMods_ = ShiftCtrl(mods);
+    a->execute(*a);
+    return true;
+}
+
+void TPult::SetEnabled(TAction& a, bool on) {
+    a.enabled = on;
+    // The wheel triggers the scroll actions and respects their enabled flag.
+    QAction* arrow = a.name == QLatin1String("ActionUp")      ? form_.ActionUp
+                     : a.name == QLatin1String("ActionDown")  ? form_.ActionDown
+                     : a.name == QLatin1String("ActionLeft")  ? form_.ActionLeft
+                     : a.name == QLatin1String("ActionRight") ? form_.ActionRight
+                                                              : nullptr;
+    if (arrow) arrow->setEnabled(on);
+}
+
+void TPult::FormActivate() { EnableAll(true); }
+
+void TPult::OtklGorKlav() {
+    static const char* const names[] = {"ActionEsc", "ActionUp", "ActionDown", "ActionLeft", "ActionRight",
+                                        "ActionPgUp"};
+    for (TAction& a : ActionList1)
+        for (const char* n : names)
+            if (a.name == QLatin1String(n)) SetEnabled(a, false);
+}
+
+void TPult::EnableAll(bool on) {
+    for (TAction& a : ActionList1) SetEnabled(a, on);
+}
+
+void TPult::EnableTabTilda(bool on) {
+    for (const char* n : {"ActionTab", "ActionTilda"})
+        if (TAction* a = FindAction(QString::fromLatin1(n))) SetEnabled(*a, on);
+}
+
+QPushButton* TPult::Button(int n) const {
+    if (n < 1 || n > kKnopkiMax) return nullptr;
+    return form_.Knopki[static_cast<std::size_t>(n)];
+}
+
+int TPult::ButtonNumber(const QObject* o) const {
+    if (!o) return 0;
+    for (int n = 1; n <= kKnopkiMax; ++n)
+        if (QPushButton* b = Button(n); b && b == o) return n;
+    return 0;
+}
+
+void TPult::StationAction(const TAction& a, int n) {
+    RoutedPress(16 + n, a.name.contains(QLatin1String("Shift")), curMods_);
+}
+
+void TPult::RoutedPress(int n, bool stationShift, Qt::KeyboardModifiers mods) {
+    if (form_.Knopka_Najata == 1) return;
+    // With the buttons shown the key works the button as Space would, so
+    // that it shows pressed; the Shift of that moment goes with it.
+    if (nastr_.CheckBox_Pokaz_Knopki) {
+        ButtonKeyDown(n, kSpace, ShiftCtrl(mods));
+        return;
+    }
+    PressRoutine(n, IsStation(n) && stationShift);
+}
+
+void TPult::ButtonKeyDown(int n, int key, Qt::KeyboardModifiers mods) {
+    if (key != kSpace) return;
+    ShowDown(Button(n));
+    PressRoutine(n, IsStation(n) && mods.testFlag(Qt::ShiftModifier));
+}
+
+void TPult::ButtonMouseDown(int n, Qt::KeyboardModifiers mods) {
+    // Any mouse button presses the button.
+    if (QPushButton* b = Button(n)) {
+        b->setFocus(Qt::MouseFocusReason);
+        b->setDown(true);
+    }
+    PressRoutine(n, IsStation(n) && mods.testFlag(Qt::ShiftModifier));
+}
+
+void TPult::PressRoutine(int n, bool shift) {
+    std::uint8_t& latch = form_.Knopka_Najata;
+    if (IsStation(n)) {
+        if (shift || form_.Otkr_Zadan == 1)
+            StationDialog(n - 16);
+        else
+            railway::NajatieStanz(sim_, latch, n - 16);
+    } else if (railway::KodMarshKnopki(n) != 0) {
+        railway::NajatieMarshKnopki(sim_, latch, n);
+    } else {
+        switch (n) {
+        case kPodsvet: railway::NajatiePodsvet(sim_, latch); break;
+        case 30: railway::NajatieRejim(sim_, latch, railway::Rejim::BezSignala); break;
+        case 31: railway::NajatieRejim(sim_, latch, railway::Rejim::Otmena); break;
+        case 32: railway::NajatieRejim(sim_, latch, railway::Rejim::Manevr); break;
+        case 33: railway::NajatieRazresh(sim_, latch, false); break;
+        case 34: railway::NajatieRazresh(sim_, latch, true); break;
+        default: return;
+        }
+    }
+    // Lamps that the press lit show at once.
+    form_.ObnovitKartinki();
+}
+
+// The press with Shift (or the scheme's right click) opens the station's
+// dialog; this path neither tests nor sets the latch and works while paused.
+void TPult::StationDialog(int station) {
+    if (QPushButton* b1 = Button(1); b1 && b1->isVisible()) b1->setFocus(Qt::OtherFocusReason);
+    // The stations for which the task dialog has its track tables.
+    const bool zadan = station == 1 || station == 3 || station == 5 || station == 7 || station == 12;
+    const std::function<void(int)>& otkr = zadan ? OtkrZadanDSP : OtkrZadanMash;
+    if (otkr) otkr(station);
+}
+
+void TPult::ShowDown(QPushButton* b) {
+    if (!b) return;
+    if (down_ && down_ != b) down_->setDown(false);
+    down_ = b;
+    b->setDown(true);
+}
+
+void TPult::EndDown() {
+    if (down_) down_->setDown(false);
+    down_ = nullptr;
+}
+
+void TPult::ButtonKeyUp(int n) {
+    if (QPushButton* b = Button(n)) b->setDown(false);
+    if (n == kPodsvet) {
+        railway::OtpuskPodsvet(sim_, form_.Knopka_Najata);
+        form_.ObnovitKartinki();
+        return;
+    }
+    form_.Knopka_Najata = 0;
+    if (form_.Form_Zadan_DSP && form_.Form_Zadan_DSP->isVisible()) {
+        form_.Form_Zadan_DSP->activateWindow();
+        form_.Form_Zadan_DSP->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TPult::ButtonMouseUp(int n) {
+    if (QPushButton* b = Button(n)) b->setDown(false);
+    if (IsStation(n)) {
+        // A station button ends its press as the Space key's release would.
+        ButtonKeyUp(n);
+    } else if (n == kPodsvet) {
+        railway::OtpuskPodsvet(sim_, form_.Knopka_Najata);
+        form_.ObnovitKartinki();
+    } else {
+        form_.Knopka_Najata = 0;
+    }
+}
+
+// The pace keys do not use the latch: a held key repeats.
+void TPult::ActionPlusExecute() { railway::PaceFaster(sim_); }
+void TPult::ActionMinusExecute() { railway::PaceReal(sim_); }
+void TPult::ActionBkSpExecute() { railway::PaceBack(sim_); }
+void TPult::ActionPExecute() { railway::PauseToggle(sim_); }
+
+void TPult::Toggle(QWidget* w) {
+    if (!w) return;  // the window is not built yet
+    w->setVisible(!w->isVisible());
+}
+
+void TPult::ActionTabExecute() { Toggle(Form_GID); }
+void TPult::ActionSlashExecute() { Toggle(Form_Speed); }
+void TPult::ActionTildaExecute() { Toggle(Form_GDP); }
+void TPult::ActionEscExecute() { form_.close(); }
+
+bool TPult::MainBindingsLive() const {
+    // A modal dialog or message box disables the main window, and an open
+    // menu takes the keys itself.
+    return form_.isEnabled() && !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
+}
+
+bool TPult::eventFilter(QObject* watched, QEvent* e) {
+    switch (e->type()) {
+    case QEvent::KeyPress: {
+        // Each key reaches its window first and then the widget with the
+        // focus; it is looked at once, at the widget.
+        if (!watched->isWidgetType()) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        const int n = ButtonNumber(watched);
+        if (n != 0 && k->key() == kSpace) {
+            ButtonKeyDown(n, kSpace, ShiftCtrl(k->modifiers()));
+            return true;
+        }
+        if (!MainBindingsLive()) return false;
+        return RouteKey(k->key(), k->modifiers());
+    }
+    case QEvent::KeyRelease: {
+        if (!watched->isWidgetType()) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        const int n = ButtonNumber(watched);
+        // A held key repeats as release and press; only the last release
+        // ends the press.
+        if (k->isAutoRepeat()) return n != 0;
+        EndDown();
+        if (n == 0) return false;
+        ButtonKeyUp(n);
+        return true;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        const int n = ButtonNumber(watched);
+        if (n == 0) return false;
+        ButtonMouseDown(n, static_cast<QMouseEvent*>(e)->modifiers());
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        const int n = ButtonNumber(watched);
+        if (n == 0) return false;
+        ButtonMouseUp(n);
+        return true;
+    }
+    case QEvent::WindowActivate:
+        if (watched == &form_) FormActivate();
+        return false;
+    default: return false;
+    }
+}
+
+}  // namespace console
