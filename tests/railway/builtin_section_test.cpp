@@ -502,10 +502,12 @@ TEST_F(BuiltinSection, RouteRecordsWalkToTheirEnd) {
     const DataFile& f = M().Data;
     const std::size_t kolMig = M().Mig_Sost.size();
     int records = 0;
+    std::set<int> withRoutes;
     for (Block b : {Block::Data_Marsh_P, Block::Data_Marsh_M}) {
         std::size_t r = f.Start(b);
         for (int station = 1; station <= 14; ++station) {
             const int m = f.W(r), count = f.W(r + 1);
+            if (count > 0 && b == Block::Data_Marsh_P) withRoutes.insert(station);
             r += 2;
             for (int i = 0; i < count; ++i, r += 6 + static_cast<std::size_t>(m), ++records) {
                 const int from = f.W(r), to = f.W(r + 1);
@@ -535,6 +537,9 @@ TEST_F(BuiltinSection, RouteRecordsWalkToTheirEnd) {
     }
     Reset();
     EXPECT_GT(records, 0);
+    // The stations without a duty officer are worked from the keypad.
+    for (int station : {2, 4, 6, 8, 9, 10, 11, 13, 14})
+        EXPECT_TRUE(withRoutes.count(station)) << "station " << station << " has no keypad routes";
 }
 
 }  // namespace

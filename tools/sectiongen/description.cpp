@@ -223,7 +223,8 @@ void ParseLine(const Line& l, Description& d) {
             s.roch = ToLamp(l, l.Str("roch", "auto"));
             s.ron = ToLamp(l, l.Str("ron", "auto"));
         }
-        s.autoRoutes = l.Str("routes") == "auto";
+        s.autoRoutes = l.Str("routes") == "auto" || l.Str("routes") == "some";
+        s.someRoutes = l.Str("routes") == "some";
         if (!d.stations.emplace(s.number, s).second) l.Fail("station " + std::to_string(s.number) + " twice");
     } else if (k == "name") {
         d.extraNames[l.Arg(0)] = l.Str("text");

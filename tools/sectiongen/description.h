@@ -62,6 +62,7 @@ struct Station {
     bool permissions = false;  // РОЧ/РОН lamps
     LampRef roch, ron;
     bool autoRoutes = false;   // train and shunting routes derived from the track layout
+    bool someRoutes = false;   // only those routes that the layout allows (no error for the others)
 };
 
 struct Stretch {

@@ -345,8 +345,10 @@ void DeriveRoutes(Built& b) {
     for (auto& [n, st] : d.stations) {
         if (!st.autoRoutes) continue;
         const int leftStretch = StretchTo(d, n, true), rightStretch = StretchTo(d, n, false);
-        if (!leftStretch || !rightStretch) Fail("station " + std::to_string(n) + ": routes need stretches on both sides");
-        const int leftOuter = d.stretches.at(leftStretch).last, rightOuter = d.stretches.at(rightStretch).first;
+        if ((!leftStretch || !rightStretch) && !st.someRoutes)
+            Fail("station " + std::to_string(n) + ": routes need stretches on both sides");
+        const int leftOuter = leftStretch ? d.stretches.at(leftStretch).last : 0;
+        const int rightOuter = rightStretch ? d.stretches.at(rightStretch).first : 0;
         auto& list = b.routes[n];
         std::size_t m = 1;
         for (auto& [sn, s] : d.sections) {
@@ -354,7 +356,10 @@ void DeriveRoutes(Built& b) {
             const int k = s.trackCode;
             auto add = [&](int from, int to, int start, int last, int dir) {
                 std::vector<int> dem;
-                if (!FindWay(b, start, last, dir, dem))
+                if (st.someRoutes && (start == 0 || last == 0 || d.sections.at(start).signal[dir].number == 0)) return;
+                const bool found = FindWay(b, start, last, dir, dem);
+                if (!found && st.someRoutes) return;
+                if (!found)
                     Fail("station " + std::to_string(n) + ": no way for the route " + std::to_string(from) + "-" +
                          std::to_string(to));
                 const int sig = d.sections.at(start).signal[dir].number;
@@ -375,6 +380,7 @@ void DeriveRoutes(Built& b) {
             add(30 + k, 41, sn, rightOuter, 1);  // departure to the right
             add(41, 30 + k, rightOuter, sn, 0);  // reception from the right
         }
+        if (list.empty()) Fail("station " + std::to_string(n) + ": no route the layout allows");
         b.routeDemandWords[n] = static_cast<int>(m);
     }
 }
