@@ -840,3 +840,42 @@ TEST_F(BuiltinSection, TimetableRunsAtMost80KmH) {
 
 }  // namespace
 }  // namespace railway
+
+namespace railway {
+namespace {
+
+// No lamp shows two different things (signals may be shared by several
+// tracks of one throat, as the automation lights one lamp for them).
+TEST_F(BuiltinSection, EveryLampHasOneUse) {
+    std::map<unsigned, std::string> use;
+    auto claim = [&](unsigned lamp, const std::string& what) {
+        if (lamp == 0) return;
+        auto [it, fresh] = use.emplace(lamp, what);
+        if (!fresh && it->second != what) ADD_FAILURE() << "lamp " << lamp << " is " << it->second << " and " << what;
+    };
+    for (unsigned n = 1; n <= 14; ++n)
+        for (unsigned k = 0; k < 8; ++k) claim(8 * (n - 1) + k, "station " + std::to_string(n) + "'s own lamp");
+    const DataFile& f = M().Data;
+    for (int n = 0; n < 14; ++n)
+        for (int w : {9, 10}) claim(f.W(Block::Data_Graph_Fragm, 12 * n + w), "a permission lamp");
+    for (std::size_t k = 1; k < M().Pereg.Count(); ++k) {
+        const auto& p = M().Pereg.GetItem(k);
+        for (unsigned l = p.Lamp_Perv; l <= p.Lamp_Posl; ++l) claim(l, "a block lamp of stretch " + std::to_string(k));
+        for (unsigned l : {p.Lamp_Napr0 + 0u, p.Lamp_Napr0 + 1u, p.Lamp_Napr1 + 0u, p.Lamp_Napr1 + 1u})
+            claim(l, "an arrow of stretch " + std::to_string(k));
+    }
+    for (std::size_t r = f.Start(Block::Data_Put); f.W(r) != 0xFFFF; r += kPutWords)
+        for (unsigned l = f.W(r + 1); l < f.W(r + 1) + f.W(r + 2); ++l) claim(l, "the strip of section " + std::to_string(f.W(r)));
+    for (std::size_t r = f.Start(Block::Data_Sekz); f.W(r) != 0xFFFF; r += 2)
+        claim(f.W(r + 1), "the lamp of section " + std::to_string(f.W(r)));
+    for (auto& d : M().Mas_Data_Str)
+        for (auto* v : {&d.Lamp_Obsh, &d.Lamp_Plus, &d.Lamp_Minus})
+            for (unsigned l : *v) claim(l, "a lamp of switch section " + std::to_string(d.Sekz));
+    for (std::size_t r = f.Start(Block::Data_Mig_Lamp); f.W(r) != 0xFFFF; ++r) claim(f.W(r), "a route key lamp");
+    for (int s : UsedSections(M()))
+        for (unsigned k : {kSlSignal0, kSlSignal1}) claim(SlSekz(M(), s, k), "a signal");
+    for (std::size_t r = f.Start(Block::Data_Zakr_Sv); f.W(r) != 0xFFFF; r += 2) claim(f.W(r), "a signal");
+}
+
+}  // namespace
+}  // namespace railway
