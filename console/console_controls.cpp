@@ -48,6 +48,26 @@ constexpr ModeKey kModeKeys[] = {
     {"ActionCh", Qt::Key_Comma, 33},          {"ActionNCh", Qt::Key_Period, 34},
 };
 
+// The console keys are the keyboard's keys whatever its layout: with the
+// Russian layout the letter, comma, full-stop and grave-accent keys bring
+// Cyrillic letters, which stand for the Latin key in the same place.
+struct LayoutKey {
+    char16_t cyrillic;
+    int latin;
+};
+constexpr LayoutKey kRussianLayout[] = {
+    {u'Й', Qt::Key_Q}, {u'Ц', Qt::Key_W}, {u'У', Qt::Key_E},     {u'К', Qt::Key_R},      {u'Ф', Qt::Key_A},
+    {u'Ы', Qt::Key_S}, {u'В', Qt::Key_D}, {u'А', Qt::Key_F},     {u'Ч', Qt::Key_X},      {u'С', Qt::Key_C},
+    {u'И', Qt::Key_B}, {u'Ь', Qt::Key_M}, {u'З', Qt::Key_P},     {u'Б', Qt::Key_Comma},  {u'Ю', Qt::Key_Period},
+    {u'Ё', Qt::Key_QuoteLeft},
+};
+
+int LatinKey(int key) {
+    for (const LayoutKey& k : kRussianLayout)
+        if (key == static_cast<int>(k.cyrillic)) return k.latin;
+    return key;
+}
+
 // The stations whose F-key also works with Shift.
 constexpr int kShiftStations[] = {1, 2, 3, 5, 7, 11, 12};
 
@@ -132,6 +152,7 @@ TAction* TPult::FindAction(const QString& name) {
 
 TAction* TPult::MatchAction(int key, Qt::KeyboardModifiers mods) {
     const Qt::KeyboardModifiers m = BindingMods(mods);
+    key = LatinKey(key);
     for (TAction& a : ActionList1)
         if (a.enabled && a.key == key && a.mods == m) return &a;
     return nullptr;

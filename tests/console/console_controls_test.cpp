@@ -54,6 +54,13 @@ struct Console {
         Press(key, m);
         Release(key, m);
     }
+    // A key that QTest cannot name (a Cyrillic letter), pressed and released.
+    void RawKey(int key) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, QString(QChar(key)));
+        QApplication::sendEvent(Target(), &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, QString(QChar(key)));
+        QApplication::sendEvent(Target(), &up);
+    }
     // The keyboard's repeat of a held key: a release and a press, both
     // marked as repeats.
     void Repeat(int key, Qt::KeyboardModifiers m = Qt::NoModifier) {
@@ -190,6 +197,30 @@ TEST(ConsoleControls, EveryRouteKeyHasItsCode) {
         k.ClickButton(c.button, Qt::RightButton);
         EXPECT_EQ(k.sim.Vibor.Knopka1, c.code);
     }
+}
+
+// With the Russian keyboard layout the same keys bring Cyrillic letters.
+TEST(ConsoleControls, KeysWorkWithTheRussianLayout) {
+    Console k;
+    ASSERT_TRUE(k.active);
+    k.Key(Qt::Key_F2);
+    auto cyr = [](char16_t c) { return static_cast<int>(c); };
+    k.RawKey(cyr(u'Ь'));  // M: shunting mode
+    EXPECT_TRUE(k.sim.Vibor.Rejim_Manevr);
+    k.RawKey(cyr(u'Б'));  // the comma key: even permission, which clears the mode
+    EXPECT_FALSE(k.sim.Vibor.Rejim_Manevr);
+    EXPECT_EQ(k.sim.M.Stanz.GetItem(2).Taimer_Razr_Ch, 120);
+    k.RawKey(cyr(u'Й'));  // Q
+    k.RawKey(cyr(u'Ц'));  // W
+    ASSERT_EQ(k.sim.M.Komandi.size(), 1u);
+    EXPECT_EQ(k.sim.M.Komandi[0].Knopka1, 11);
+    EXPECT_EQ(k.sim.M.Komandi[0].Knopka2, 21);
+    k.RawKey(cyr(u'З'));  // P
+    EXPECT_FALSE(k.sim.Clock.Running);
+    // A letter of no console key does nothing.
+    k.RawKey(cyr(u'Ж'));
+    k.RawKey(cyr(u'З'));
+    EXPECT_TRUE(k.sim.Clock.Running);
 }
 
 TEST(ConsoleControls, HeldKeyActsOnce) {
