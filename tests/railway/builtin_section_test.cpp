@@ -879,3 +879,49 @@ TEST_F(BuiltinSection, EveryLampHasOneUse) {
 
 }  // namespace
 }  // namespace railway
+
+#include "railway/plan.h"
+#include "railway/timetable.h"
+#include "railway/train_kind.h"
+
+namespace railway {
+namespace {
+
+// The program's own timetable and plan readers take the blocks as written:
+// every block ends, every thread's scheduled times are found by the
+// stop-time look-up, every plan row runs on some day of the year without a
+// data error.
+TEST_F(BuiltinSection, TimetableAndPlanReadByTheProgram) {
+    const DataFile& f = M().Data;
+    EXPECT_TRUE(ProvKonecGrafov(f));
+    for (Block b : {Block::Data_Graf_Pass_Ch, Block::Data_Graf_Pass_N, Block::Data_Graf_Gruz_Ch, Block::Data_Graf_Gruz_N}) {
+        GrafWalker w(f, b);
+        TRec_Data_Graf rec;
+        while (w.Next(rec) == GrafShag::Zapis)
+            for (int number : rec.Nomera) {
+                if (number == 0) continue;
+                const int kind = Vid_Po_Nomeru(number);
+                EXPECT_EQ(BlokGrafa(kind, number), b) << "train " << number;
+                for (std::size_t k = 0; k < rec.Kol_Ostanovok; ++k) {
+                    const GrafOstanovka o = rec.Ostanovka(f, k);
+                    EXPECT_EQ(Vremya_Stoyanki(S(), o.Stanz, kind, number, 1), MinutyHHMM(o.Prib ? o.Prib : o.Otpr))
+                        << "train " << number << " at station " << o.Stanz;
+                }
+            }
+        EXPECT_EQ(w.Last(), GrafShag::Konec);
+    }
+    PlanWalker pw(f);
+    TRec_Data_Plan_Form row;
+    const int monthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    while (pw.Next(row) == PlanShag::Zapis) {
+        int days = 0;
+        for (int m = 1; m <= 12; ++m)
+            for (int d = 1; d <= monthDays[m - 1]; ++d) days += Prov_Kurs(S(), row, d * 100 + m) ? 1 : 0;
+        EXPECT_GT(days, 0) << "train " << row.Nomer << " never runs";
+    }
+    EXPECT_EQ(pw.Last(), PlanShag::Konec);
+    EXPECT_TRUE(dialogs_->shown.empty()) << Messages();
+}
+
+}  // namespace
+}  // namespace railway
