@@ -356,6 +356,10 @@ bool TPult::eventFilter(QObject* watched, QEvent* e) {
         // ends the press.
         if (k->isAutoRepeat()) return n != 0;
         EndDown();
+        // A console key pressed while another window of the program is
+        // active is released there: any key-up in another window frees the
+        // latch, so that the next key works.
+        if (QWidget* w = static_cast<QWidget*>(watched)->window(); w && w != &form_) form_.Knopka_Najata = 0;
         if (n == 0) return false;
         ButtonKeyUp(n);
         return true;

@@ -41,9 +41,11 @@ struct Console {
     }
     // Where the window system delivers a key: the widget with the focus.
     QWidget* Target() const {
+        if (to) return to;
         QWidget* f = QApplication::focusWidget();
         return f ? f : form.get();
     }
+    QWidget* to = nullptr;  // another window that has the keyboard
     void Press(int key, Qt::KeyboardModifiers m = Qt::NoModifier) {
         QTest::keyPress(Target(), static_cast<Qt::Key>(key), m);
     }
@@ -451,6 +453,12 @@ TEST(ConsoleControls, BindingsFromOtherWindows) {
     other.show();
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    k.to = &other;
+    // A console key pressed and released there acts, and its release frees
+    // the latch.
+    k.Key(Qt::Key_F1);
+    EXPECT_EQ(k.sim.Nom_Vibr_Stanz, 1);
+    EXPECT_EQ(k.form->Knopka_Najata, 0);
     // A graph window or dialog active: its Esc, arrows and PgUp are its own.
     k.form->Pult->OtklGorKlav();
     k.Key(Qt::Key_F2);
@@ -485,6 +493,7 @@ TEST(ConsoleControls, BindingsFromOtherWindows) {
     EXPECT_EQ(k.sim.Nom_Vibr_Stanz, 2);
     EXPECT_TRUE(k.sim.Clock.Running);
     // The main window active again: every binding back.
+    k.to = nullptr;
     k.form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(k.form.get()));
     k.Key(Qt::Key_F3);
