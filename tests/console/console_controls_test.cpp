@@ -546,6 +546,11 @@ TEST(ConsoleControls, WindowTogglesAndTheirMenuItems) {
     k.Key(Qt::Key_P);
     k.Key(Qt::Key_Tab);
     EXPECT_TRUE(gid.isVisible());
+    // Esc closes the main window.
+    k.form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(k.form.get()));
+    k.Key(Qt::Key_Escape);
+    EXPECT_FALSE(k.form->isVisible());
 }
 
 }  // namespace
