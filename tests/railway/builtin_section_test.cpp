@@ -925,3 +925,104 @@ TEST_F(BuiltinSection, TimetableAndPlanReadByTheProgram) {
 
 }  // namespace
 }  // namespace railway
+
+namespace railway {
+namespace {
+
+// The reception calls of the station automation, slot by slot (throat
+// section a, entry section b, group byte g, stretch c, entry signal d), fit
+// the track: d stands at the end of the section before b, a follows b
+// inwards (or is b), a's selector inwards is group g and leads to the
+// station's tracks, and the stretch ends at the section before b.
+TEST_F(BuiltinSection, ReceptionCallsFitTheTrack) {
+    struct Call {
+        int slot, a, b, g, c, d;
+    };
+    const Call calls[] = {{6, 14, 14, 10, 0, 605},  {7, 16, 16, 8, 0, 607},    {0, 9, 8, 0, 1, 270},
+                          {0, 16, 8, 9, 1, 270},    {8, 50, 71, 11, 2, 288},   {9, 51, 78, 12, 3, 289},
+                          {10, 112, 111, 14, 4, 298}, {11, 128, 136, 15, 5, 299}, {1, 194, 183, 1, 6, 308},
+                          {2, 195, 184, 2, 12, 312}, {3, 204, 193, 3, 7, 309}, {4, 309, 300, 4, 11, 344},
+                          {5, 310, 310, 5, 0, 611}};
+    for (const Call& k : calls) {
+        const std::string what = "slot " + std::to_string(k.slot) + " call (" + std::to_string(k.a) + ", " +
+                                 std::to_string(k.b) + ")";
+        const int n = M().Zadan_DSP.GetItem(k.slot).Napr;  // trains come in in direction 1 - n
+        const int in = 1 - n, out = n;
+        Reset();
+        if (k.slot == 7) M().Osob_Sost[9] = 104;  // the automation names the dead end 15 first
+        if (k.slot == 5) M().Osob_Sost[7] = 1;    // and Сургут's arrival track 311
+        const int before = SledSekz(S(), k.b, out);  // the section in front of the entry signal
+        ASSERT_NE(before, 0) << what;
+        EXPECT_EQ(SvetoforSekz(S(), before, in), k.d) << what << ": entry signal";
+        EXPECT_EQ(SledSekz(S(), before, in), k.b) << what;
+        if (k.a != k.b && k.slot != 0) EXPECT_EQ(SledSekz(S(), k.b, in), k.a) << what;
+        EXPECT_EQ(SlSekz(M(), k.a, in == 0 ? kSlSelector0 : kSlSelector1), 100u + k.g) << what << ": group byte";
+        if (k.c != 0) {
+            const auto& p = M().Pereg.GetItem(k.c);
+            EXPECT_EQ(before, n == 1 ? p.Sekz_Perv : p.Sekz_Posl) << what << ": the stretch's near end";
+        }
+        // The group leads to tracks of the slot's station.
+        bool any = false;
+        for (auto [code, sec] : TracksOf(M(), M().Zadan_DSP.GetItem(k.slot).Stanz)) {
+            bool back = false;
+            for (const Step& w : Ways(S(), sec, out, 0)) back = back || w.next == k.a;
+            M().Osob_Sost[k.g] = static_cast<std::uint8_t>(code);  // Ways leaves the special states at 0
+            if (back) {
+                EXPECT_EQ(SledSekz(S(), k.a, in), sec) << what << ": track " << code;
+                any = true;
+            }
+        }
+        Reset();
+        EXPECT_TRUE(any) << what << " leads to no track";
+    }
+    // Station 1's long tracks are reached over track I and the joint 16.
+    M().Osob_Sost[0] = 1;
+    M().Osob_Sost[9] = 102;
+    EXPECT_EQ(SledSekz(S(), 9, 0), 1);
+    EXPECT_EQ(SledSekz(S(), 1, 0), 16);
+    EXPECT_EQ(SledSekz(S(), 16, 0), 11);
+    Reset();
+    EXPECT_TRUE(dialogs_->shown.empty()) << Messages();
+}
+
+}  // namespace
+}  // namespace railway
+
+namespace railway {
+namespace {
+
+// The departures that the automation sets from a throat slot with a stretch:
+// from every track that the throat serves, the exit signal, the section e
+// behind it with the slot's group byte, and on over the section h before the
+// stretch onto its near end f.
+TEST_F(BuiltinSection, DepartureCallsFitTheTrack) {
+    struct Slot {
+        int slot, g;
+    };
+    const Slot slots[] = {{0, 0}, {8, 11}, {9, 12}, {10, 14}, {11, 15}, {1, 1}, {2, 2}, {3, 3}, {4, 4}};
+    for (const Slot& k : slots) {
+        const auto& z = M().Zadan_DSP.GetItem(k.slot);
+        const int n = z.Napr;
+        const auto& p = M().Pereg.GetItem(z.Pereg);
+        const int f = n == 1 ? p.Sekz_Perv : p.Sekz_Posl;
+        const int h = SledSekz(S(), f, 1 - n);
+        int tracks = 0;
+        for (auto [code, t] : TracksOf(M(), z.Stanz)) {
+            if (Stanz_Put_Sekz(M(), t, 1) == 0) continue;  // no station track
+            int e = SledSekz(S(), t, n);
+            if (z.Stanz == 7 && n == 0) e = z.Pereg == 6 ? 194 : 195;  // station 7's exits are fixed
+            const unsigned sel = SlSekz(M(), e, n == 1 ? kSlSelector0 : kSlSelector1);
+            if (sel != 100u + k.g) continue;  // a track that this throat does not serve
+            ++tracks;
+            const std::string what = "slot " + std::to_string(k.slot) + " track " + std::to_string(code);
+            if (!(z.Stanz == 7 && n == 0)) EXPECT_NE(SvetoforSekz(S(), t, n), 0) << what << ": exit signal";
+            EXPECT_EQ(SledSekz(S(), e, n), h) << what;
+            EXPECT_EQ(SledSekz(S(), h, n), f) << what;
+        }
+        EXPECT_GT(tracks, 0) << "slot " << k.slot << " serves no track";
+    }
+    EXPECT_TRUE(dialogs_->shown.empty()) << Messages();
+}
+
+}  // namespace
+}  // namespace railway
