@@ -581,6 +581,13 @@ TEST_F(BuiltinSection, EveryLampOfTheTrackIsOnTheScheme) {
     for (std::size_t r = f.Start(Block::Data_Mig_Lamp); f.W(r) != 0xFFFF; ++r)
         EXPECT_TRUE(placed(f.W(r))) << "route key lamp " << f.W(r);
     for (unsigned l : {311u, 307u, 464u, 644u}) EXPECT_TRUE(placed(l)) << "lamp " << l;
+    // Every stretch is drawn (a stretch of impossible geometry registers no lamp):
+    // its arrows and its first and last block sections.
+    for (std::size_t k = 1; k < M().Pereg.Count(); ++k) {
+        const auto& p = M().Pereg.GetItem(k);
+        for (unsigned l : {unsigned{p.Lamp_Napr0}, unsigned{p.Lamp_Napr1}, unsigned{p.Lamp_Perv}, unsigned{p.Lamp_Posl}})
+            EXPECT_TRUE(placed(l)) << "lamp " << l << " of stretch " << k;
+    }
     for (int n = 1; n <= 14; ++n) EXPECT_TRUE(placed(8 * (n - 1))) << "name plate of station " << n;
 }
 
