@@ -59,6 +59,7 @@ struct SimClock {
     int Sch_Avtosohr = 0;  // simulated seconds since the last autosave
     int Sohr_Kajd_Min = 10;  // autosave period in simulated minutes (setting, 1..240)
     int Liniya_X = 120;    // x of the graphs' time line, before their scroll position
+    int Koord_Graf_Skor = 29;  // x of the speed charts' column of the current second
 
     // The clock picture and the digits it shows (cells 0..3: hours tens,
     // hours units, minutes tens, minutes units; kBlankCell = blank).

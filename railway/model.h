@@ -120,6 +120,11 @@ struct TRec_Zadan_DSP {
     std::uint8_t Taimer_Avto = 0;    // terminal-station automatic task state
 };
 
+// The kind of a record that has left the line while a walk over the train
+// list was in progress: every walk passes it over, and it is freed when the
+// last walk ends (railway/movement.h).
+inline constexpr std::uint8_t kVidUdalen = 0xFF;
+
 struct TRec_Poezd {
     std::uint8_t Vid = 0;        // 0 queued, 1 freight, 2 passenger, 3 suburban, 4 light engine, 5 shunting, 6 standing cars
     std::uint8_t Napr = 0;       // 0 even (position grows), 1 odd
@@ -258,6 +263,9 @@ public:
         return -1;
     }
     void Clear() { items_.clear(); }
+
+    // Walks over the list in progress (railway/movement.h ObhodPoezdov).
+    int Obhodi = 0;
 
 private:
     std::vector<std::unique_ptr<TRec_Poezd>> items_;

@@ -8,6 +8,7 @@
 #include "railway/model.h"
 #include "railway/raster.h"
 #include "railway/services.h"
+#include "railway/train_graphs.h"
 
 namespace railway {
 
@@ -17,14 +18,17 @@ struct Services {
     IRandom* random = &defaultRandom;
     IPause* pause = &defaultPause;
     ITickSource* ticks = &steadyTicks;
+    ITrainGraphs* graphs = &nullGraphs;  // the train graphs (railway/train_graphs.h)
 
     NullDialogs nullDialogs;
     NullSound nullSound;
     LcgRandom defaultRandom;
     CountingPause defaultPause;
     SteadyTicks steadyTicks;
+    NullTrainGraphs nullGraphs;
     Services()
-        : dialogs(&nullDialogs), sound(&nullSound), random(&defaultRandom), pause(&defaultPause), ticks(&steadyTicks) {}
+        : dialogs(&nullDialogs), sound(&nullSound), random(&defaultRandom), pause(&defaultPause), ticks(&steadyTicks),
+          graphs(&nullGraphs) {}
     Services(const Services&) = delete;
     Services& operator=(const Services&) = delete;
 };
@@ -57,6 +61,9 @@ struct Sim {
     // Where the formation plan hands the trains it queues (the approach
     // queues); null until the queues are connected.
     IPlanOcheredi* PlanOcheredi = nullptr;
+    // The train step is moving its trains (railway/movement.h): a step run
+    // nested inside one of its boxes moves none.
+    bool Dvijenie_Idet = false;
 
     int Random(int n) { return S.random->Random(n); }
 };

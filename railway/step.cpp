@@ -1,6 +1,7 @@
 #include "railway/step.h"
 
 #include "railway/indication.h"
+#include "railway/movement.h"
 #include "railway/plan.h"
 #include "railway/interlocking.h"
 
@@ -120,7 +121,7 @@ void Takt(Sim& sim) {
     Takt_Zvonka(sim);      // approach bells
     KontrolMarsh(sim);     // supervision of established routes
     Takt_Razresh(sim);     // departure-permission countdowns
-    // Slot 7: TPoezd.Dvijenie, train movement.
+    Dvijenie(sim);         // trains: movement, occupancy, stops, turnaround
     // Slot 8: Doklady_DSP, duty-officer reports and questions.
     if (sim.M.Tip_Uchastka() == 1) {
         // Slot 9: Avto_DSP, automatic duty officers.

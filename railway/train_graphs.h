@@ -1,0 +1,51 @@
+#pragma once
+// What the train step hands to the train graphs: the executed-movement
+// graph (the threads of the trains and the day change of its sheet) and the
+// speed charts (one band per moving train, its pixels of every second and
+// its information line).  The graph windows implement it; until they are
+// connected the null implementation does nothing.
+//
+// Bands are numbered from 1 in the order of the train list among the
+// records of kinds 1 to 5.
+#include "railway/no_qt.h"
+
+#include "railway/model.h"
+
+namespace railway {
+
+class ITrainGraphs {
+public:
+    virtual ~ITrainGraphs() = default;
+
+    // 00:00:00.0: the day's executed graph is archived when the settings ask
+    // for it (the daily copies).
+    virtual void ArhivGID() {}
+    // Clears the executed graph's sheet for the new day: mode 1 from its
+    // start to the 21-hour mark (at midnight), mode 2 the rest (at 03:00).
+    virtual void RisPustGID(int /*mode*/) {}
+
+    // Every step, after the column of the speed charts has advanced: scrolls
+    // the charts when the column has reached their right edge, moving the
+    // column back by as much.
+    virtual void SdvigGrafSkorost(int& /*koord_graf_skor*/) {}
+    // A band for the moving train just put at the end of the train list.
+    virtual void Dob_setki_poezda() {}
+    // Removes the band of a train that is still in the list with its kind 1-5.
+    virtual void Ubr_setku_poezda(const TRec_Poezd& /*t*/) {}
+    // The train's three pixels of this second in its band: its current
+    // limit lim (dm/s), its speed and the aspect ahead from its free-block
+    // count z.
+    virtual void TochkiSkorosti(int /*band*/, const TRec_Poezd& /*t*/, int /*lim*/, int /*z*/) {}
+    // The train's information line in its band (every whole second).
+    virtual void InfoStroka(int /*band*/, const TRec_Poezd& /*t*/) {}
+
+    // The train's thread on the executed graph after its second: put the
+    // track code and stanz the station of its head section (0 when the head
+    // is on no station track), svob its free-block count.  May arm the
+    // passing report of the train.
+    virtual void Ris_Nit_GID(TRec_Poezd& /*t*/, int /*put*/, int /*stanz*/, int /*svob*/) {}
+};
+
+class NullTrainGraphs final : public ITrainGraphs {};
+
+}  // namespace railway

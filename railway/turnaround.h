@@ -1,0 +1,31 @@
+#pragma once
+// Changing a standing train in place: turning it round (its tail becomes its
+// head) and uncoupling its locomotive, alone or with cars, from the front of
+// the train (the front becomes a shunting engine, the rest standing cars).
+#include "railway/no_qt.h"
+
+#include "railway/sim.h"
+
+namespace railway {
+
+// A car counts 140 dm, a locomotive 360 dm.
+inline constexpr int kDlinaVagona = 140;
+inline constexpr int kDlinaLokomotiva = 360;
+// Consist kind of an uncoupled locomotive.
+inline constexpr std::uint8_t kTipOtcep = 12;
+
+// Turns a standing train round: the direction, the head and tail sections
+// and their distances, the head position and the direction bytes of the
+// sections under the train.  A moving train is refused with its error (the
+// simulation pauses first) and stays as it was.
+void Razvorot(Sim& sim, TRec_Poezd& t);
+
+// Uncouples the locomotive with `cars` cars (0 = the locomotive alone) from
+// the front of a standing train whose head and tail are in one section: the
+// front becomes a new shunting engine appended to the train list, the rest
+// standing cars.  Returns the new engine, or null when refused (a moving
+// train, head and tail apart, a cut not shorter than the train), after the
+// refusal's error; the train then stays as it was.
+TRec_Poezd* Otcepka(Sim& sim, TRec_Poezd& t, int cars);
+
+}  // namespace railway
