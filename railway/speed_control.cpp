@@ -175,6 +175,10 @@ int UpravlenieSkorostyu(Sim& sim, TRec_Poezd& t, int z) {
             if (Dlinnaya(sim, s) || manevr) {
                 const int zs = Vich_Svob_Blok(sim, t, s);
                 zakryt = zs == 0;
+                // Within 100 m of a closed signal the 5 km/h cap is already in
+                // force at the projected head: a traction still fading out must
+                // not carry the train past it.
+                if (zakryt && d <= 1000 && Vp > kSkor5) pravila(kSkor5, d - 1000);
                 OgrPoBlokam(zs, d, p);
                 pravila(p.L, p.D);
             }

@@ -1,0 +1,155 @@
+// Trains run over the test section by the whole simulation step, driven by
+// the timer at its speed-up levels: they stop before a closed signal, start
+// when it opens, turn round by the plan and are uncoupled, while the
+// sections, lengths and positions stay consistent.
+//
+// Odd trains (direction 1) run 1 -> 5 -> 6 7 8 9 (stretch 1) -> 10 -> 11
+// (station 2) -> 13 -> 14 15 16 (stretch 2) -> 17 -> 18 (station 3).  The
+// entry signal of station 2 for them is lamp 58 at the end of section 9.
+#include "railway/dynamics.h"
+#include "railway/indication.h"
+#include "railway/interlocking.h"
+#include "railway/movement.h"
+#include "railway/step.h"
+#include "railway/topology.h"
+#include "railway/turnaround.h"
+
+#include "test_section.h"
+#include "train_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace railway {
+namespace {
+
+namespace ts = testing::ts;
+using testing::NovyiPoezd;
+using testing::PostavitPoezd;
+using testing::ProverkaSostoyaniya;
+using testing::ZapisGrafikov;
+
+// The odd line of the test section, switches normal.
+const std::vector<int> kLiniya = {1, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18};
+
+// Drives the simulation by timer events of 100 ms at a speed-up level.
+struct Progon {
+    Sim sim;
+    RecordingDialogs dialogs;
+    ManualTicks ticks{1000};
+    ZapisGrafikov grafiki;
+
+    explicit Progon(const std::string& text = testing::kTestSectionText, std::uint32_t seed = 1) {
+        if (!testing::LoadTestSectionText(sim, text)) throw std::runtime_error("the test section does not load");
+        sim.S.dialogs = &dialogs;
+        sim.S.ticks = &ticks;
+        sim.S.graphs = &grafiki;
+        sim.S.defaultRandom.SetSeed(seed);
+        UstVremya(sim.Clock, 8, 0, 0, 0);
+        StartClock(sim);
+    }
+    void Uroven(int u) {
+        while (sim.Clock.Uskorenie < u) PaceFaster(sim);
+    }
+    // One timer event; the passes it ran.
+    int Sobytie() {
+        ticks.now += 100;
+        return Timer1Timer(sim);
+    }
+    long long Vremya() const {
+        const SimClock& c = sim.Clock;
+        return ((c.Chas * 60LL + c.Min) * 60 + c.Sek) * 10 + c.Desyat_Sek;
+    }
+};
+
+// Every kind at every speed-up level: a train running towards the closed
+// entry signal of station 2 stops before it, never passes it and never
+// runs too fast; when the signal opens it starts and passes it.  A
+// shunting engine before the closed exit of station 1's track 2 does the
+// same under its white signal (and, as a shunting engine stops its run when
+// it stands, it is given a new run with the signal).
+TEST(TrainRun, StopsBeforeAClosedSignalAndStartsWhenItOpens) {
+    struct Vid {
+        int vid, nomer, sostav;
+    };
+    const Vid vidy[] = {{1, 2001, 71}, {2, 601, 12}, {3, 6001, 6}, {4, 4001, 0}, {5, 8001, 0}};
+    for (int u = 0; u < 500; ++u) {
+        for (const Vid& v : vidy) {
+            SCOPED_TRACE("speed-up level " + std::to_string(u) + ", kind " + std::to_string(v.vid));
+            Progon p(testing::kTestSectionText, static_cast<std::uint32_t>(7 * u + v.vid));
+            p.Uroven(u);
+            const bool manevr = v.vid == 5;
+            const bool s_hodu = (u % 2) == 1 && !manevr;  // odd levels: the train enters moving at 70 km/h
+            NovyiPoezd n;
+            n.vid = v.vid;
+            n.nomer = v.nomer;
+            n.sostav = v.sostav;
+            n.napr = 1;
+            n.sekz = manevr ? ts::St1_2 : 7;
+            if (manevr) n.do_konca = 6000;
+            n.skor = s_hodu ? 194 : 0;
+            TRec_Poezd& t = PostavitPoezd(p.sim, n);
+            // A shunting engine drops its run when it stands: it is given the
+            // run once it has stood its first second, as the station does.
+            if (manevr)
+                while (t.Stoyanka == 0) ASSERT_GT(p.Sobytie(), 0);
+            if (manevr) t.Do_Ostanovki = 30000;
+            const int signal = manevr ? ts::St1_Exit_2 : 58;
+            // The sections before the signal.
+            const std::vector<int> do_signala = manevr ? std::vector<int>{ts::St1_2} : std::vector<int>{7, 8, 9};
+            auto do_signala_li = [&](int s) { return std::find(do_signala.begin(), do_signala.end(), s) != do_signala.end(); };
+
+            // Closed: the train comes to a stand before the signal and stays.
+            long long stoit_s = -1;
+            for (int e = 0; e < 30000 && (stoit_s < 0 || p.Vremya() - stoit_s < 900); ++e) {
+                ASSERT_GT(p.Sobytie(), 0) << "the clock stopped: "
+                                          << (p.dialogs.shown.empty() ? "" : p.dialogs.shown.back().text) << " at "
+                                          << t.Sekz_Gol << "/" << t.Do_Konca_Gol << " speed " << t.Skor;
+                ASSERT_TRUE(do_signala_li(t.Sekz_Gol)) << "passed the closed signal";
+                if (t.Skor == 0 && stoit_s < 0 && p.Vremya() > 50) stoit_s = p.Vremya();
+                if (t.Skor > 0) stoit_s = -1;
+            }
+            ASSERT_GE(stoit_s, 0) << "never came to a stand";
+            // Every second of the train, not only those the timer events end on.
+            for (const auto& k : p.grafiki.tochki) ASSERT_TRUE(do_signala_li(k.sekz)) << "passed the closed signal";
+            EXPECT_EQ(t.Sekz_Gol, manevr ? ts::St1_2 : 9);
+            EXPECT_LT(t.Do_Konca_Gol, manevr ? 1000 : 2000) << "stopped far from the signal";
+
+            // Open: the route is set (a shunting route from track 2 out to
+            // switch 1, or the reception on track I of station 2); the train
+            // starts and passes the signal.
+            VibrStanz(p.sim, manevr ? 1 : 2);
+            UstRejim(p.sim, false, manevr, false);
+            NajatieKnopki(p.sim, manevr ? 32 : 11);
+            NajatieKnopki(p.sim, manevr ? 41 : 21);
+            if (manevr) t.Do_Ostanovki = 3000;
+            bool proshel = false;
+            for (int e = 0; e < 20000 && !proshel; ++e) {
+                ASSERT_GT(p.Sobytie(), 0) << "the clock stopped";
+                proshel = !do_signala_li(t.Sekz_Gol);
+            }
+            EXPECT_TRUE(proshel) << "did not start under the open signal: at " << t.Sekz_Gol << "/" << t.Do_Konca_Gol
+                                 << " speed " << t.Skor << " target " << t.Skor_Cel << " control " << int(t.Uskor)
+                                 << " delay " << int(t.Zaderjka) << " stop " << t.Treb_Stoyanka << " z "
+                                 << Vich_Svob_Blok(p.sim, t, t.Sekz_Gol) << " lamp " << int(p.sim.M.Lamp.GetItem(signal).Sost);
+
+
+            // Never too fast for the limit: no box, no pause.
+            for (const auto& box : p.dialogs.shown) ADD_FAILURE() << box.text;
+            EXPECT_EQ(p.sim.S.defaultPause.count, 0);
+            for (std::size_t i = 0; i < p.grafiki.tochki.size(); ++i) {
+                const auto& k = p.grafiki.tochki[i];
+                if (k.skor > k.lim + 13) {
+                    ADD_FAILURE() << "speed " << k.skor << " over the limit " << k.lim;
+                    break;
+                }
+            }
+            if (::testing::Test::HasFailure()) return;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace railway
