@@ -483,6 +483,12 @@ void LayOutPanel(Built& b) {
             rowOf[tracks[i]] = y;
             r.FillRect(f.left + 40, y - 2, 86, 5, railway::pal::Black);
         }
+        // The throats join the tracks: a bar down each end of the track ladder.
+        if (tracks.size() > 1) {
+            const int h = 10 * static_cast<int>(tracks.size() - 1) + 5;
+            r.FillRect(f.left + 37, f.anchorY - 2, 3, h, railway::pal::Black);
+            r.FillRect(f.left + 126, f.anchorY - 2, 3, h, railway::pal::Black);
+        }
         auto place = [&](int lamp, int x, int y, int shape) {
             if (lamp == 0 || b.places.count(lamp)) return;
             b.places[lamp] = {x, y, shape};
