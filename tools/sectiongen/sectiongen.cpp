@@ -170,27 +170,39 @@ void ExpandStretches(Description& d, std::set<int>& stretchSections) {
     }
 }
 
+// The lamp numbers that the description gives; a number given for two
+// different uses (signals excepted, which tracks of one throat share) is an
+// error of the description.
 void CollectFixedLamps(const Description& d, std::set<int>& taken) {
-    auto add = [&](const LampRef& r) {
-        if (!r.automatic && r.number != 0) taken.insert(r.number);
+    std::map<int, std::string> use;
+    auto claim = [&](int lamp, const std::string& what) {
+        if (lamp == 0) return;
+        taken.insert(lamp);
+        auto [it, fresh] = use.emplace(lamp, what);
+        if (!fresh && it->second != what)
+            Fail("lamp " + std::to_string(lamp) + " is given as " + it->second + " and as " + what);
+    };
+    auto add = [&](const LampRef& r, const std::string& what) {
+        if (!r.automatic) claim(r.number, what);
     };
     for (auto& [n, s] : d.sections) {
-        add(s.signal[0]);
-        add(s.signal[1]);
-        add(s.lamp);
+        add(s.signal[0], "a signal");
+        add(s.signal[1], "a signal");
+        add(s.lamp, "the lamp of section " + std::to_string(n));
     }
     for (auto& [n, s] : d.stretches) {
-        add(s.entry0);
-        add(s.entry1);
+        add(s.entry0, "a signal");
+        add(s.entry1, "a signal");
         if (!s.firstLamp.automatic && s.firstLamp.number != 0)
-            for (int i = 0; i <= s.last - s.first; ++i) taken.insert(s.firstLamp.number + i);
+            for (int i = 0; i <= s.last - s.first; ++i)
+                claim(s.firstLamp.number + i, "a block lamp of stretch " + std::to_string(n));
     }
     for (auto& [n, s] : d.stations) {
-        add(s.roch);
-        add(s.ron);
+        add(s.roch, "a permission lamp of station " + std::to_string(n));
+        add(s.ron, "a permission lamp of station " + std::to_string(n));
     }
-    for (auto& p : d.closePairs) taken.insert(p.first);
-    for (auto& p : d.extraLamps) taken.insert(p.first);
+    for (auto& p : d.closePairs) claim(p.first, "a signal");
+    for (auto& p : d.extraLamps) claim(p.first, "a signal");
 }
 
 bool IsSwitchSection(const Section& s) {
