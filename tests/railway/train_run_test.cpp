@@ -153,3 +153,124 @@ TEST(TrainRun, StopsBeforeAClosedSignalAndStartsWhenItOpens) {
 
 }  // namespace
 }  // namespace railway
+
+namespace railway {
+namespace {
+
+// The test section with a turnaround working: train 602 is formed from
+// train 601 at station 3, due there at 08:50.
+std::string SOborotom() {
+    std::string text = testing::kTestSectionText;
+    const std::string row = " 755,  601, 0, 0, 1, 3, 8,   0,    0, 0\n";
+    const std::size_t at = text.find(row);
+    if (at == std::string::npos) throw std::runtime_error("the plan row of 601 is not in the test section");
+    text.insert(at + row.size(), " 850,  602, 1, 601, 3, 1, 8,   0,    0, 0\n");
+    return text;
+}
+
+void Marshrut(Sim& sim, int stanz, int k1, int k2, bool manevr = false) {
+    VibrStanz(sim, stanz);
+    UstRejim(sim, false, manevr, false);
+    NajatieKnopki(sim, k1);
+    NajatieKnopki(sim, k2);
+}
+
+// Passenger train 601 runs from station 1 to station 3 with a stop at
+// station 2, turns round there into 602 by the plan, runs back to station 2
+// and has its locomotive uncoupled; the locomotive runs off to the switch
+// under its shunting signal and turns round.  After every step the sections,
+// lengths and positions are consistent.  The dispatcher's part (routes, the
+// driver's order that ends a stop) is played by the test.
+TEST(TrainRun, TurnaroundAndUncouplingKeepTheStateConsistent) {
+    Progon p(SOborotom());
+    ProverkaSostoyaniya proverka(p.sim, kLiniya);
+    // The end of section 1 lies at km 112.9 of the line.
+    NovyiPoezd n;
+    n.vid = 2;
+    n.nomer = 601;
+    n.sostav = 8;
+    n.napr = 1;
+    n.sekz = ts::St1_I;
+    n.do_konca = 500;
+    n.polog = 1129000 + 500;
+    n.st_otpr = 1;
+    n.st_nazn = 3;
+    TRec_Poezd* t = &PostavitPoezd(p.sim, n);
+    ASSERT_EQ(proverka.Proverit(), "");
+    Marshrut(p.sim, 2, 11, 21);
+
+    enum Etap { K2, Na2, K3, Na3, Obratno, Obratno2, Otcep, LokUshel, Konec } etap = K2;
+    TRec_Poezd* lok = nullptr;
+    const char* nazv[] = {"to 2", "at 2", "to 3", "at 3", "back", "back at 2", "uncoupled", "engine off", "end"};
+    for (long long shag = 0; shag < 200000 && etap != Konec; ++shag) {
+        Takt(p.sim);
+        const std::string err = proverka.Proverit();
+        ASSERT_EQ(err, "") << "step " << shag << ", stage " << nazv[etap];
+        ASSERT_TRUE(p.dialogs.shown.empty()) << p.dialogs.shown.front().text;
+        const int st = Stanz_Put_Sekz(p.sim, t->Sekz_Gol, 1);
+        switch (etap) {
+        case K2:
+            if (st == 2 && t->Skor == 0 && t->Stoyanka > 0) etap = Na2;
+            break;
+        case Na2:
+            if (t->Stoyanka > 60) {  // the driver is told to go on
+                t->Treb_Stoyanka = 0;
+                Marshrut(p.sim, 2, 31, 41);
+                Marshrut(p.sim, 3, 11, 21);
+                etap = K3;
+            }
+            break;
+        case K3:
+            if (st == 3 && t->Skor == 0 && t->Stoyanka > 0) {
+                EXPECT_GE(t->Treb_Stoyanka, 1200);
+                EXPECT_LT(t->Treb_Stoyanka, 1500);
+                etap = Na3;
+            }
+            break;
+        case Na3:
+            if (t->Nomer == 602) {
+                EXPECT_EQ(t->Napr, 0);
+                EXPECT_EQ(t->St_Otpr, 3);
+                EXPECT_EQ(t->St_Nazn, 1);
+                EXPECT_EQ(t->Treb_Stoyanka, 0);
+                EXPECT_EQ(t->GID_Metka, 240);
+                Marshrut(p.sim, 3, 21, 11);
+                Marshrut(p.sim, 2, 41, 31);
+                etap = Obratno;
+            }
+            break;
+        case Obratno:
+            if (st == 2 && t->Skor == 0 && t->Stoyanka > 60) etap = Obratno2;
+            break;
+        case Obratno2:
+            ASSERT_EQ(t->Sekz_Gol, t->Sekz_Hv);
+            lok = Otcepka(p.sim, *t, 0);
+            ASSERT_NE(lok, nullptr);
+            ASSERT_EQ(proverka.Proverit(), "");
+            etap = Otcep;
+            break;
+        case Otcep:
+            if (lok->Stoyanka > 0) {  // the engine is sent off under its white signal
+                UstLamp(p.sim, ts::St2_Exit_Even_I, 2);
+                lok->Do_Ostanovki = 2000;
+                etap = LokUshel;
+            }
+            break;
+        case LokUshel:
+            if (lok->Sekz_Hv == ts::St2_Sw3 && lok->Skor == 0 && lok->Stoyanka > 5) {
+                EXPECT_EQ(p.sim.M.Sekziya.GetItem(ts::St2_I).Sost, 1) << "the cars' section was freed";
+                Razvorot(p.sim, *lok);
+                ASSERT_EQ(proverka.Proverit(), "");
+                etap = Konec;
+            }
+            break;
+        case Konec:
+            break;
+        }
+    }
+    EXPECT_EQ(etap, Konec) << "stuck at stage " << nazv[etap];
+    EXPECT_EQ(t->Vid, 6);
+}
+
+}  // namespace
+}  // namespace railway
