@@ -276,7 +276,7 @@ TEST_F(BuiltinSection, StationTracks) {
     };
     for (const Row& r : rows) {
         EXPECT_EQ(Stanz_Put_Sekz(M(), r.section, 1), r.station) << "section " << r.section;
-        if (r.code != 0) EXPECT_EQ(Stanz_Put_Sekz(M(), r.section, 0), r.code) << "section " << r.section;
+        if (r.code != 0) { EXPECT_EQ(Stanz_Put_Sekz(M(), r.section, 0), r.code) << "section " << r.section; }
     }
     EXPECT_GT(Stanz_Put_Sekz(M(), 11, 0), 100) << "section 11 is a long track of station 1";
     // Rows that are no station tracks: the near dead end and Сургут's arrival track.
@@ -288,7 +288,7 @@ TEST_F(BuiltinSection, StationTracks) {
         if (sec == 311) continue;
         const bool over310 = code == 101 || code == 103 || code == 104;
         EXPECT_EQ(SlSekz(M(), sec, kSlNext1), over310 ? 310 : 313) << "track " << code;
-        if (!over310) EXPECT_TRUE((sec >= 304 && sec <= 308) || sec == 315 || sec == 316) << "track " << code;
+        if (!over310) { EXPECT_TRUE((sec >= 304 && sec <= 308) || sec == 315 || sec == 316) << "track " << code; }
     }
     for (int code : {1, 2, 3, 4, 5, 6, 7}) EXPECT_NE(Konv_Put_Sekz(M(), 1, code), 0) << "station 1 track " << code;
     for (int code : {101, 102, 103, 105}) EXPECT_NE(Konv_Put_Sekz(M(), 1, code), 0) << "station 1 track " << code;
@@ -304,8 +304,8 @@ TEST_F(BuiltinSection, StretchEnds) {
                         {7, 205, 0}, {11, 0, 299}, {12, 325, 350}, {13, 0, 374}};
     for (const Row& r : rows) {
         const auto& p = M().Pereg.GetItem(r.stretch);
-        if (r.first) EXPECT_EQ(p.Sekz_Perv, r.first) << "stretch " << r.stretch;
-        if (r.last) EXPECT_EQ(p.Sekz_Posl, r.last) << "stretch " << r.stretch;
+        if (r.first) { EXPECT_EQ(p.Sekz_Perv, r.first) << "stretch " << r.stretch; }
+        if (r.last) { EXPECT_EQ(p.Sekz_Posl, r.last) << "stretch " << r.stretch; }
     }
     for (std::size_t k = 1; k < M().Pereg.Count(); ++k) {
         const auto& p = M().Pereg.GetItem(k);
@@ -439,7 +439,7 @@ TEST_F(BuiltinSection, KilometresAddUpOnEveryPath) {
     // run on to 378, whose end it continues (the placement at 376 counts
     // from 378's position).
     for (int s : UsedSections(M()))
-        if (s != 376) EXPECT_TRUE(j.reached.count(s)) << "section " << s << " is reached by no way";
+        if (s != 376) { EXPECT_TRUE(j.reached.count(s)) << "section " << s << " is reached by no way"; }
 
     // The fixed points of the kilometre checks and of the placement of formed trains.
     struct Point {
@@ -470,7 +470,7 @@ TEST_F(BuiltinSection, KilometresAddUpOnEveryPath) {
     }
     M().Strel.GetItem(26).Polojenie = 0;
     for (auto [code, sec] : TracksOf(M(), 1))
-        if (code <= 100 && sec != 15) EXPECT_EQ(j.At(sec, 16), 9141000) << "station 1 track " << code;
+        if (code <= 100 && sec != 15) { EXPECT_EQ(j.At(sec, 16), 9141000) << "station 1 track " << code; }
 }
 
 TEST_F(BuiltinSection, ExitAndEntrySectionsAreLongEnough) {
@@ -568,8 +568,9 @@ TEST_F(BuiltinSection, EveryLampOfTheTrackIsOnTheScheme) {
     const DataFile& f = M().Data;
     for (int s : UsedSections(M()))
         for (unsigned k : {kSlSignal0, kSlSignal1})
-            if (const unsigned sig = SlSekz(M(), s, k); sig != 0)
+            if (const unsigned sig = SlSekz(M(), s, k); sig != 0) {
                 EXPECT_TRUE(placed(sig)) << "signal " << sig << " at section " << s;
+            }
     for (std::size_t r = f.Start(Block::Data_Put); f.W(r) != 0xFFFF; r += kPutWords)
         for (unsigned l = f.W(r + 1); l < f.W(r + 1) + f.W(r + 2); ++l)
             EXPECT_TRUE(placed(l)) << "track strip lamp " << l << " of section " << f.W(r);
@@ -674,9 +675,9 @@ TEST_F(BuiltinSection, TimetableAndPlanFitTheSection) {
         EXPECT_EQ(first == 0, last == 0) << what << ": a period needs both dates";
         EXPECT_FALSE(first != 0 && period == 3) << what << ": a period and listed dates";
         EXPECT_LE(period, 4) << what;
-        if (from != 0) EXPECT_TRUE(timetabled.count(from)) << what << ": turned from a train without a thread";
+        if (from != 0) { EXPECT_TRUE(timetabled.count(from)) << what << ": turned from a train without a thread"; }
         const bool passenger = number < 950 || (number > 6000 && number < 7500) || (number >= 950 && number <= 999);
-        if (passenger) EXPECT_TRUE(timetabled.count(number)) << what << " has no timetable thread";
+        if (passenger) { EXPECT_TRUE(timetabled.count(number)) << what << " has no timetable thread"; }
         EXPECT_LT(f.W(r + 4), M().Data.Mas_Stanz_Name.size() + 1) << what << ": origin without a name";
         EXPECT_LT(f.W(r + 5), M().Data.Mas_Stanz_Name.size() + 1) << what << ": destination without a name";
         origins.insert(f.W(r + 4));
@@ -835,7 +836,8 @@ TEST_F(BuiltinSection, TimetableRunsAtMost80KmH) {
                     // 80 km/h is 1333 m a minute.
                     EXPECT_GE(run * 13333L, dm) << "train " << number << " from " << prevSt << " to " << st << ": " << run
                                                 << " minutes for " << dm / 10 << " m";
-                    if (arr != 0) EXPECT_GE((minutes(dep) - reach + 1440) % 1440, 0) << "train " << number;
+                    // A stop lasts less than three hours (arrival and departure not swapped).
+                    if (arr != 0) { EXPECT_LE((minutes(dep) - reach + 1440) % 1440, 180) << "train " << number << " at " << st; }
                 }
                 prevSt = st;
                 prevDep = minutes(dep);
@@ -962,7 +964,7 @@ TEST_F(BuiltinSection, ReceptionCallsFitTheTrack) {
         ASSERT_NE(before, 0) << what;
         EXPECT_EQ(SvetoforSekz(S(), before, in), k.d) << what << ": entry signal";
         EXPECT_EQ(SledSekz(S(), before, in), k.b) << what;
-        if (k.a != k.b && k.slot != 0) EXPECT_EQ(SledSekz(S(), k.b, in), k.a) << what;
+        if (k.a != k.b && k.slot != 0) { EXPECT_EQ(SledSekz(S(), k.b, in), k.a) << what; }
         EXPECT_EQ(SlSekz(M(), k.a, in == 0 ? kSlSelector0 : kSlSelector1), 100u + k.g) << what << ": group byte";
         if (k.c != 0) {
             const auto& p = M().Pereg.GetItem(k.c);
@@ -1022,7 +1024,7 @@ TEST_F(BuiltinSection, DepartureCallsFitTheTrack) {
             if (sel != 100u + k.g) continue;  // a track that this throat does not serve
             ++tracks;
             const std::string what = "slot " + std::to_string(k.slot) + " track " + std::to_string(code);
-            if (!(z.Stanz == 7 && n == 0)) EXPECT_NE(SvetoforSekz(S(), t, n), 0) << what << ": exit signal";
+            if (!(z.Stanz == 7 && n == 0)) { EXPECT_NE(SvetoforSekz(S(), t, n), 0) << what << ": exit signal"; }
             EXPECT_EQ(SledSekz(S(), e, n), h) << what;
             EXPECT_EQ(SledSekz(S(), h, n), f) << what;
         }
