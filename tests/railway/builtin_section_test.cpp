@@ -1035,3 +1035,67 @@ TEST_F(BuiltinSection, DepartureCallsFitTheTrack) {
 
 }  // namespace
 }  // namespace railway
+
+#include "train_fixture.h"
+
+namespace railway {
+namespace {
+
+// A long freight train runs the built-in section from Вач - Ягун over
+// Сурмятин, Почекуйка and Силинский on keypad routes and comes to a stand
+// before Сургут's closed entry signal, with its sections, length and
+// position consistent all the way and no message.
+TEST(BuiltinSectionRun, FreightTrainOverThePassingStations) {
+    BuiltinLine l;
+    ASSERT_TRUE(l.ok);
+    testing::ZapisGrafikov grafiki;
+    l.sim.S.graphs = &grafiki;
+    std::vector<int> line = {214, 216};
+    for (int s = 217; s <= 224; ++s) line.push_back(s);
+    line.insert(line.end(), {225, 226, 228});
+    for (int s = 229; s <= 236; ++s) line.push_back(s);
+    line.insert(line.end(), {237, 238, 240});
+    for (int s = 241; s <= 248; ++s) line.push_back(s);
+    line.insert(line.end(), {249, 250, 252});
+    for (int s = 290; s <= 299; ++s) line.push_back(s);
+    testing::ProverkaSostoyaniya proverka(l.sim, line);
+
+    testing::NovyiPoezd n;
+    n.vid = 1;
+    n.nomer = 2001;
+    n.sostav = 71;
+    n.napr = 1;
+    n.sekz = 214;  // track I of Вач - Ягун, km 739.450 - 740.500
+    n.do_konca = 30;
+    n.polog = 7394500 + 30;
+    n.st_otpr = 1;
+    n.st_nazn = 12;
+    TRec_Poezd& t = testing::PostavitPoezd(l.sim, n);
+    ASSERT_EQ(proverka.Proverit(), "");
+    auto route = [&](int station, int k1, int k2) {
+        VibrStanz(l.sim, station);
+        NajatieKnopki(l.sim, k1);
+        NajatieKnopki(l.sim, k2);
+    };
+    route(8, 31, 41);
+    for (int station : {9, 10, 11}) route(station, 11, 41);
+
+    bool stood = false;
+    long long step = 0;
+    for (; step < 100000 && !stood; ++step) {
+        Takt(l.sim);
+        ASSERT_TRUE(l.dialogs.shown.empty()) << "step " << step << ": " << l.dialogs.shown.front().text;
+        if (step % 10 == 0) ASSERT_EQ(proverka.Proverit(), "") << "step " << step;
+        // The selection lapses after 20 s: the routes ahead are set again as the train comes.
+        stood = t.Sekz_Gol == 299 && t.Skor == 0 && t.Stoyanka > 30;
+    }
+    ASSERT_TRUE(stood) << "the train stands at section " << t.Sekz_Gol << ", " << t.Do_Konca_Gol << " dm from its end";
+    // About 40 km at up to 80 km/h: half an hour at least.
+    EXPECT_GT(step, 18000) << "the train arrived too soon";
+    EXPECT_EQ(t.Polog, 6991500 + t.Do_Konca_Gol) << "299 ends at km 699.15";
+    EXPECT_LT(t.Do_Konca_Gol, 2000) << "stopped far from the entry signal";
+    EXPECT_EQ(l.sim.M.Lamp.GetItem(344).Sost, 0) << "Сургут's entry signal stays closed";
+}
+
+}  // namespace
+}  // namespace railway
