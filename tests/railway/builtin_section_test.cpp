@@ -691,6 +691,7 @@ TEST_F(BuiltinSection, TimetableAndPlanFitTheSection) {
 }  // namespace
 }  // namespace railway
 
+#include "railway/indication.h"
 #include "railway/interlocking.h"
 #include "railway/step.h"
 
@@ -1095,6 +1096,22 @@ TEST(BuiltinSectionRun, FreightTrainOverThePassingStations) {
     EXPECT_EQ(t.Polog, 6991500 + t.Do_Konca_Gol) << "299 ends at km 699.15";
     EXPECT_LT(t.Do_Konca_Gol, 2000) << "stopped far from the entry signal";
     EXPECT_EQ(l.sim.M.Lamp.GetItem(344).Sost, 0) << "Сургут's entry signal stays closed";
+
+    // Received on Сургут's track 104 the way the automation sets it (group
+    // byte 4, entry signal green), the train runs in and stands before the
+    // closed exit signal; on the way the movement step's kilometre check of
+    // Сургут's tracks (km 697.78) holds.
+    l.sim.M.Osob_Sost[4] = 104;
+    UstLamp(l.sim, 344, 3);
+    stood = false;
+    for (step = 0; step < 20000 && !stood; ++step) {
+        Takt(l.sim);
+        ASSERT_TRUE(l.dialogs.shown.empty()) << "step " << step << ": " << l.dialogs.shown.front().text;
+        stood = t.Sekz_Gol == 303 && t.Skor == 0 && t.Stoyanka > 30;
+    }
+    ASSERT_TRUE(stood) << "the train stands at section " << t.Sekz_Gol;
+    EXPECT_EQ(t.Sekz_Hv, 303) << "the whole train on the track";
+    EXPECT_EQ(t.Polog, 6977800 + t.Do_Konca_Gol);
 }
 
 }  // namespace
