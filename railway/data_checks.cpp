@@ -159,9 +159,27 @@ void SoobNevernFormat(Block b, Model& m, IDialogs& dialogs) {
 }
 
 std::optional<Block> FirstBlockPastValues(const DataFile& d) {
+    // The blocks whose records the list building tests are taken in the order
+    // in which it builds from them (stations, stop marks, throats, switch
+    // sections, switch groups, stretches, queues), so that a file with two
+    // malformed blocks gets the message the list building would give first.
+    static constexpr Block kOrder[kBlockCount] = {
+        Block::Data_Graph_Fragm,  Block::Data_Graph_Vid,    Block::Data_Graph_Lamp,   Block::Data_Sekz,
+        Block::Data_Stanz,        Block::Data_Ost_Lok,      Block::Data_Gorl_Stanz,   Block::Data_Put,
+        Block::Data_Str,          Block::Data_Gr_Str,       Block::Data_Graph_Peregon, Block::Data_Mig_Lamp,
+        Block::Data_Marsh_P,      Block::Data_Marsh_M,      Block::Data_Zakr_Sv,      Block::Data_Sl_Sekz,
+        Block::Data_Prov_Torm,    Block::Data_Graf_Pass_Ch, Block::Data_Graf_Pass_N,  Block::Data_Graf_Gruz_Ch,
+        Block::Data_Graf_Gruz_N,  Block::Data_Podhod_Form,  Block::Data_Num_Poezd,    Block::Data_Plan_Form,
+        Block::Data_Stanz_Name,
+    };
     const Extent e(d);
-    for (std::size_t k = 0; k < kBlockCount; ++k)
-        if (!e.Fits(static_cast<Block>(k))) return static_cast<Block>(k);
+    for (Block b : kOrder) {
+        // Stop marks after the brake test block: the list building rejects
+        // the file there, before it looks at the blocks that follow.
+        if (b == Block::Data_Ost_Lok && d.W(1) > 0 && d.Start(b) > d.Start(Block::Data_Prov_Torm))
+            return e.Fits(b) ? std::nullopt : std::optional<Block>(b);
+        if (!e.Fits(b)) return b;
+    }
     return std::nullopt;
 }
 

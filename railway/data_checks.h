@@ -27,11 +27,15 @@ inline bool WithinValues(const DataFile& d, std::size_t i, std::size_t n) {
     return i <= d.ValueCount && n <= d.ValueCount - i;
 }
 
-// The first block (in the reader's order) whose extent leaves the values of
-// the file: a block ended by FFFFh that has no FFFFh in the place of a
-// record's first word before the end of the values, or a block of a fixed
-// number of words (from the header words or its own count words) that runs
-// past the last value.  Empty when every block fits.
+// The first block whose extent leaves the values of the file: a block ended
+// by FFFFh that has no FFFFh in the place of a record's first word before
+// the end of the values, or a block of a fixed number of words (from the
+// header words or its own count words) that runs past the last value; also
+// a block whose records the list building tests that holds an FFFFh inside
+// a record.  The tested blocks come in the list building's order; stop marks
+// that start after the brake test block end the checks there (the list
+// building reports them before any later block).  Empty when every block
+// fits.
 std::optional<Block> FirstBlockPastValues(const DataFile& d);
 
 }  // namespace railway

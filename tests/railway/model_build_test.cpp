@@ -118,6 +118,18 @@ TEST(ModelBuild, MalformedBlocksAreReportedByNameWhenLoading) {
         {"scheme fragments of more stations than the file holds",
          Edited({{"2, 3, 5, 21, 0, 10", "2, 400, 5, 21, 0, 10"}}), "Data_Graph_Fragm"},
         {"blinking lamps without end mark", MovedLast("Data_Mig_Lamp", "FFFFh\n"), "Data_Mig_Lamp"},
+        // Two malformed blocks: the building order decides which is reported.
+        {"stations before stretches",
+         Edited({{"2, 2, 1, 2\n", "2, 2, 1, FFFFh\n"}, {"1, 32, 34", "1, FFFFh, 34"}}), "Data_Stanz"},
+        {"throats before stretches",
+         Edited({{"3, 0, 2\nFFFFh", "3, FFFFh, 2\nFFFFh"}, {"1, 32, 34", "1, FFFFh, 34"}}), "Data_Gorl_Stanz"},
+        {"stop marks before throats",
+         Edited({{"[Data_Prov_Torm]\n0\n", ""},
+                 {"[Data_Ost_Lok]", "[Data_Prov_Torm]\n0\n[Data_Ost_Lok]"},
+                 {"3, 0, 2\nFFFFh", "3, FFFFh, 2\nFFFFh"}}),
+         "Data_Ost_Lok"},
+        {"switch groups before stretches",
+         Edited({{"1, 5, 4, 0", "1, 5, FFFFh, 0"}, {"1, 32, 34", "1, FFFFh, 34"}}), "Data_Gr_Str"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
