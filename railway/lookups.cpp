@@ -52,7 +52,8 @@ int Kol_Aktivnih(const Model& m, int flag) {
 long long Find_Gol(const Model& m, std::uint16_t sekz, int mode) {
     for (std::size_t i = 0; i < m.Poezd.Count(); ++i) {
         const TRec_Poezd& p = m.Poezd.GetItem(static_cast<long long>(i));
-        if (p.Sekz_Gol != sekz) continue;
+        // A train that has left the line and waits to be freed is no longer there.
+        if (p.Vid == kVidUdalen || p.Sekz_Gol != sekz) continue;
         // Only the first record with its head on the section is considered.
         if (mode == 0 && p.Vid >= 1 && p.Vid <= 5) return static_cast<long long>(i);
         if (mode == 1 && p.Vid > 5) return static_cast<long long>(i);
@@ -65,7 +66,7 @@ std::optional<std::size_t> Find_index_nom_poezd(Sim& sim, std::uint16_t nomer) {
     const TPoezd& list = sim.M.Poezd;
     for (std::size_t i = 0; i < list.Count(); ++i) {
         const TRec_Poezd& p = list.GetItem(static_cast<long long>(i));
-        if (p.Vid != 0 && p.Nomer == nomer) return i;
+        if (p.Vid != 0 && p.Vid != kVidUdalen && p.Nomer == nomer) return i;
     }
     sim.S.pause->Pause();
     BoxRequest box;

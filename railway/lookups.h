@@ -5,7 +5,9 @@
 //
 // A look-up that finds nothing says so to its caller (std::nullopt or -1),
 // so that no caller goes on with an index that does not exist.  Those that
-// report a miss first pause the simulation, then show their message.
+// report a miss first pause the simulation, then show their message.  A
+// train that has left the line while a walk over the list was in progress
+// (kind kVidUdalen, freed when the walk ends) is found by none of them.
 #include "railway/no_qt.h"
 
 #include "railway/sim.h"

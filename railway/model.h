@@ -157,7 +157,7 @@ struct TRec_Poezd {
     std::uint8_t Shag_Torm = 0;
     std::uint8_t Zapas_Torm = 0;     // metres
     std::uint8_t Rejim = 2;          // every record is created with 2
-    std::uint8_t Zapas_Par = 0;      // Random(18) + 5 at creation (see NewPoezd)
+    std::uint8_t Zapas_Par = 0;      // Random(18) + 5, given by whoever creates the record
     std::uint8_t Ogr_Par = 0;
     std::uint16_t Zapas_Skor = 0;
     std::uint16_t Ogr_Pred = 0;

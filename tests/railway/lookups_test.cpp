@@ -1,6 +1,8 @@
 // The look-ups of the model lists, on the test section and small train lists.
 #include "railway/lookups.h"
 
+#include "railway/movement.h"
+
 #include "test_section.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +176,28 @@ TEST(Lookups, TrainOfANumber) {
     EXPECT_EQ(Find_index_nom_poezd(t.sim, 2001), std::optional<std::size_t>(1));
     EXPECT_TRUE(t.dialogs.shown.empty());
     EXPECT_TRUE(t.pause.boxesAtPause.empty());
+}
+
+// A train that left the line while a walk over the list is still open stays
+// in the list until the walk ends; no look-up may find it meanwhile.
+TEST(Lookups, TrainThatHasLeftTheLineIsNotFound) {
+    LookupSim t;
+    t.AddTrain(6, 2001, 7);  // standing cars on 7, first in the list
+    t.AddTrain(2, 601, 11);
+    t.AddTrain(1, 2001, 7);
+    {
+        ObhodPoezdov walk(t.sim.M);
+        UdalitPoezd(t.sim.M, 0);
+        UdalitPoezd(t.sim.M, 1);
+        ASSERT_EQ(t.sim.M.Poezd.Count(), 3u);  // still held by the walk
+        EXPECT_EQ(Find_Gol(t.sim.M, 0, 1), -1);
+        EXPECT_EQ(Find_Gol(t.sim.M, 0, 0), -1);
+        EXPECT_EQ(Find_index_nom_poezd(t.sim, 2001), std::optional<std::size_t>(2));
+        EXPECT_EQ(Find_index_nom_poezd(t.sim, 601), std::nullopt);
+        EXPECT_EQ(Kol_Aktivnih(t.sim.M, 0), 1);
+    }
+    ASSERT_EQ(t.dialogs.shown.size(), 1u);
+    EXPECT_EQ(t.dialogs.shown[0].text, "п/п Poezd.Find_index_nom_poezd - не найден номер поезда 601");
 }
 
 // No train has the number (also: the list is empty, or only a queued train
