@@ -1116,3 +1116,56 @@ TEST(BuiltinSectionRun, FreightTrainOverThePassingStations) {
 
 }  // namespace
 }  // namespace railway
+
+namespace railway {
+namespace {
+
+// The longest train leaves the section over each exit the way the terminal
+// automation sends it (special states set, exit sections locked, signal
+// green): it runs wholly into the exit section, stops short of its end and
+// is taken off the line, with no message.
+TEST(BuiltinSectionRun, TheLongestTrainLeavesOverEveryExit) {
+    struct Exit {
+        const char* what;
+        int track, napr, number;
+        std::int32_t polog;  // head 30 dm before the track's end
+        std::vector<std::pair<int, int>> states;  // special state byte, value
+        std::vector<int> lock;
+        int signal;
+    };
+    const Exit exits[] = {
+        {"Нижневартовск-I near dead end 15", 3, 0, 2002, 9141000 - 30, {{8, 3}, {9, 104}}, {16, 15}, 608},
+        {"Нижневартовск-I far dead end 19", 11, 0, 2002, 9153000 - 30, {{10, 102}}, {14, 19}, 606},
+        {"Сургут over 313", 304, 1, 2001, 6977800 + 30, {{6, 102}}, {313}, 612},
+        {"Сургут over 314", 303, 1, 2001, 6977800 + 30, {{5, 104}, {7, 3}}, {310, 314}, 610},
+    };
+    for (const Exit& e : exits) {
+        BuiltinLine l;
+        ASSERT_TRUE(l.ok);
+        testing::ZapisGrafikov grafiki;
+        l.sim.S.graphs = &grafiki;
+        testing::NovyiPoezd n;
+        n.vid = 1;
+        n.nomer = e.number;
+        n.sostav = 71;
+        n.napr = e.napr;
+        n.sekz = e.track;
+        n.do_konca = 30;
+        n.polog = e.polog;
+        n.st_otpr = 12;
+        n.st_nazn = 1;
+        testing::PostavitPoezd(l.sim, n);
+        for (auto [byte, v] : e.states) l.sim.M.Osob_Sost[byte] = static_cast<std::uint8_t>(v);
+        for (int s : e.lock) UstSostSekz(l.sim, s, 4);
+        UstLamp(l.sim, e.signal, 3);
+        long long step = 0;
+        for (; step < 20000 && l.sim.M.Poezd.Count() > 0; ++step) {
+            Takt(l.sim);
+            ASSERT_TRUE(l.dialogs.shown.empty()) << e.what << ", step " << step << ": " << l.dialogs.shown.front().text;
+        }
+        EXPECT_EQ(l.sim.M.Poezd.Count(), 0u) << e.what << ": the train did not leave the line";
+    }
+}
+
+}  // namespace
+}  // namespace railway
