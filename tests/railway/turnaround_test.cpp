@@ -1,0 +1,187 @@
+// Turning a standing train round and uncoupling its locomotive, on the test
+// section.  Section 4 (switch 2) is 50 m long; 7 and 8 are stretch sections
+// of 1600 and 1400 m.
+#include "railway/turnaround.h"
+
+#include "railway/topology.h"
+
+#include "test_section.h"
+#include "train_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace railway {
+namespace {
+
+namespace ts = testing::ts;
+
+class Turnaround : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(testing::LoadTestSection(sim));
+        sim.S.dialogs = &dialogs;
+        sim.S.random = &rnd;
+        sim.S.graphs = &grafiki;
+    }
+    TRec_Poezd& Poezd(int napr, int gol, int do_gol, int hv, int do_hv, int dlina) {
+        auto r = std::make_unique<TRec_Poezd>();
+        r->Vid = 2;
+        r->Nomer = 601;
+        r->Napr = static_cast<std::uint8_t>(napr);
+        r->Sekz_Gol = static_cast<std::uint16_t>(gol);
+        r->Do_Konca_Gol = static_cast<std::uint16_t>(do_gol);
+        r->Sekz_Hv = static_cast<std::uint16_t>(hv);
+        r->Do_Konca_Hv = static_cast<std::uint16_t>(do_hv);
+        r->Dlina = static_cast<std::uint16_t>(dlina);
+        r->Polog = 500000;
+        return sim.M.Poezd.Add(std::move(r));
+    }
+
+    Sim sim;
+    RecordingDialogs dialogs;
+    testing::FixedRandom rnd{4};
+    testing::ZapisGrafikov grafiki;
+};
+
+TEST_F(Turnaround, TheTrainIsMeasuredFromItsOtherEnd) {
+    struct Case {
+        const char* what;
+        int napr, gol, do_gol, hv, do_hv, dlina;
+        int gol2, do_gol2, hv2, do_hv2;
+        std::int32_t polog2;
+    };
+    const Case cases[] = {
+        {"100 dm in a 500 dm section", 1, ts::St1_Sw2, 20, ts::St1_Sw2, 120, 100, ts::St1_Sw2, 380, ts::St1_Sw2, 480,
+         500000 + 100},
+        {"an even train", 0, ts::St1_Sw2, 20, ts::St1_Sw2, 120, 100, ts::St1_Sw2, 380, ts::St1_Sw2, 480, 500000 - 100},
+        {"over two sections", 1, 8, 13000, 7, 2000, 3000, 7, 14000, 8, 1000, 500000 + 3000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (auto& s : sim.M.Sekziya) s.Napr = static_cast<std::uint8_t>(c.napr);
+        TRec_Poezd& t = Poezd(c.napr, c.gol, c.do_gol, c.hv, c.do_hv, c.dlina);
+        Razvorot(sim, t);
+        EXPECT_EQ(t.Napr, 1 - c.napr);
+        EXPECT_EQ(t.Sekz_Gol, c.gol2);
+        EXPECT_EQ(t.Do_Konca_Gol, c.do_gol2);
+        EXPECT_EQ(t.Sekz_Hv, c.hv2);
+        EXPECT_EQ(t.Do_Konca_Hv, c.do_hv2);
+        EXPECT_EQ(t.Polog, c.polog2);
+        EXPECT_EQ(sim.M.Sekziya.GetItem(c.gol).Napr, 1 - c.napr);
+        EXPECT_EQ(sim.M.Sekziya.GetItem(c.hv).Napr, 1 - c.napr);
+        EXPECT_EQ(sim.M.Sekziya.GetItem(9).Napr, c.napr) << "a section beyond the train was flipped";
+        EXPECT_TRUE(dialogs.shown.empty());
+        sim.M.Poezd.Clear();
+    }
+}
+
+TEST_F(Turnaround, RefusalsLeaveTheTrainAsItWas) {
+    struct Case {
+        const char* what;
+        int skor, gol, hv;
+        const char* text;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"moving", 10, 8, 8, "п/п Razvorot - попытка развернуть поезд №601 на скорости", false},
+        {"tail not behind the head", 0, 8, ts::St2_I,
+         "п/п Razvorot - Ошибка при вычислении следующей секции (поезд №601, секция - 000Bh)", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.shown.clear();
+        const int pauses = sim.S.defaultPause.count;
+        TRec_Poezd& t = Poezd(1, c.gol, 1000, c.hv, 2000, 500);
+        t.Skor = static_cast<std::uint16_t>(c.skor);
+        Razvorot(sim, t);
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0].text, c.text);
+        EXPECT_EQ(sim.S.defaultPause.count, pauses + 1);
+        EXPECT_EQ(t.Napr, c.changes ? 0 : 1);
+        sim.M.Poezd.Clear();
+    }
+}
+
+TEST_F(Turnaround, UncouplingTheLocomotive) {
+    struct Case {
+        const char* what;
+        int dlina, ves, cars;
+        int lok_dlina, lok_ves, lok_skor_max, vagony_dlina, vagony_ves;
+    };
+    const Case cases[] = {
+        {"the locomotive alone", 700, 50, 0, 360, 0, 167, 340, 50},
+        {"with two cars", 2000, 20, 2, 640, 3, 111, 1360, 17},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        grafiki = testing::ZapisGrafikov{};
+        TRec_Poezd& t = Poezd(1, 7, 1000, 7, 1000 + c.dlina, c.dlina);
+        t.Ves = static_cast<std::uint8_t>(c.ves);
+        TRec_Poezd* lok = Otcepka(sim, t, c.cars);
+        ASSERT_NE(lok, nullptr);
+        EXPECT_EQ(&sim.M.Poezd.GetItem(static_cast<long long>(sim.M.Poezd.Count()) - 1), lok);
+        EXPECT_EQ(lok->Vid, 5);
+        EXPECT_EQ(lok->Tip, kTipOtcep);
+        EXPECT_EQ(lok->Napr, 1);
+        EXPECT_EQ(lok->Dlina, c.lok_dlina);
+        EXPECT_EQ(lok->Ves, c.lok_ves);
+        EXPECT_EQ(lok->Skor_Max, c.lok_skor_max);
+        EXPECT_EQ(lok->Sekz_Gol, 7);
+        EXPECT_EQ(lok->Sekz_Hv, 7);
+        EXPECT_EQ(lok->Do_Konca_Gol, 1000);
+        EXPECT_EQ(lok->Do_Konca_Hv, 1000 + c.lok_dlina);
+        EXPECT_EQ(lok->Polog, 500000);
+        EXPECT_EQ(lok->Faza, 5);
+        EXPECT_EQ(lok->Zapas_Par, 4 + 5);
+        EXPECT_EQ(lok->Ogr_Par, lok->Zapas_Par);
+        EXPECT_EQ(lok->Shag_Torm, 2);
+        EXPECT_EQ(lok->Nomer, 0);
+        EXPECT_EQ(t.Vid, 6);
+        EXPECT_EQ(t.Dlina, c.vagony_dlina);
+        EXPECT_EQ(t.Ves, c.vagony_ves);
+        EXPECT_EQ(t.Do_Konca_Gol, 1000 + c.lok_dlina);
+        EXPECT_EQ(t.Do_Konca_Hv, 1000 + c.dlina) << "the cars' tail stays where it was";
+        EXPECT_EQ(t.Polog, 500000 + c.lok_dlina) << "the cars' front is behind the cut";
+        ASSERT_EQ(grafiki.ubrano_vid.size(), 1u);
+        EXPECT_EQ(grafiki.ubrano_vid[0], 2) << "the band is removed while the train is still a train";
+        EXPECT_EQ(grafiki.dobavleno, 1);
+        EXPECT_TRUE(dialogs.shown.empty());
+        sim.M.Poezd.Clear();
+    }
+}
+
+TEST_F(Turnaround, UncouplingRefusals) {
+    struct Case {
+        const char* what;
+        int skor, hv, cars, dlina;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"moving", 5, 7, 0, 2000, "п/п Otcepka - попытка отцепить локомотив от поезда №601 на скорости"},
+        {"head and tail apart", 0, 6, 0, 2000,
+         "п/п Otcepka - при отцепке локомотива голова и хвост состава находятся на разных секциях"},
+        {"all 71 cars", 0, 7, 71, 71 * 140, "п/п Otcepka - длина отцепа больше или равна длине состава"},
+        {"a cut as long as the train", 0, 7, 2, 640, "п/п Otcepka - длина отцепа больше или равна длине состава"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.shown.clear();
+        const int pauses = sim.S.defaultPause.count;
+        TRec_Poezd& t = Poezd(1, 7, 1000, c.hv, 1000 + c.dlina, c.dlina);
+        t.Skor = static_cast<std::uint16_t>(c.skor);
+        EXPECT_EQ(Otcepka(sim, t, c.cars), nullptr);
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0].text, c.text);
+        EXPECT_EQ(sim.S.defaultPause.count, pauses + 1);
+        EXPECT_EQ(t.Vid, 2);
+        EXPECT_EQ(t.Dlina, c.dlina);
+        EXPECT_EQ(sim.M.Poezd.Count(), 1u);
+        sim.M.Poezd.Clear();
+    }
+}
+
+}  // namespace
+}  // namespace railway
