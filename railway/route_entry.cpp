@@ -115,8 +115,9 @@ void Evaluate(Sim& sim) {
             Order(sim, *r, 1);
             return;
         }
-        // Found in neither table: the keys go on through the other rules,
-        // which do nothing with their modes off.
+        // Found in neither table: the keys go on through the other rules as
+        // a normal entry (so 11 then 41 still orders the two halves of a
+        // through run, which have records of their own).
     }
     if (v.Rejim_Manevr) {
         if (!ProvGorl(sim)) return;
@@ -129,7 +130,6 @@ void Evaluate(Sim& sim) {
         EntryCancel(sim, station);
         return;
     }
-    if (v.Rejim_Bez_Signala) return;
 
     if (v.Knopka1 == 11 && v.Knopka2 == 41) {
         EntryThrough(sim, station, {11, 21}, {31, 41});

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace railway {
 namespace {
@@ -78,10 +79,12 @@ TEST(Interlocking, SelectionAndKeys) {
     EXPECT_EQ(l.LampState(8), 0);
     EXPECT_EQ(l.LampState(16), 2);
     EXPECT_EQ(l.sim.Vibor.Knopka1, 0);
-    // Paused: selection does nothing.
+    // Paused: selection and route keys do nothing.
     Pause(l.sim);
     VibrStanz(l.sim, 1);
     EXPECT_EQ(l.sim.Nom_Vibr_Stanz, 3);
+    NajatieKnopki(l.sim, 41);
+    EXPECT_EQ(l.sim.Vibor.Knopka1, 0);
     PauseToggle(l.sim);
     // The selection lapses after 20 seconds.
     VibrStanz(l.sim, 1);
@@ -382,6 +385,150 @@ TEST(Interlocking, TrainsOnAStretch) {
     UstSostSekz(l.sim, ts::Pereg1_Last, kSekzZamknuta);
     EXPECT_EQ(Kol_Poezd_Peregon(l.sim, 1), 2);  // one head, one locked
     EXPECT_EQ(Kol_Poezd_Peregon(l.sim, 2), 0);
+}
+
+// "Без сигн.": a pair found in the train or shunting table orders the
+// switches only; a pair found in neither goes on as a normal entry, so the
+// main-track run 11 then 41 still orders its two train halves.
+TEST(Interlocking, NoSignalEntryFallsBackToTheNormalRules) {
+    struct Cmd {
+        int k1, k2, code;
+    };
+    struct Case {
+        const char* name;
+        int station, k1, k2;
+        std::vector<Cmd> queued;
+    };
+    const Case cases[] = {
+        {"train record", 1, 41, 32, {{41, 32, 1}}},
+        {"shunting record", 1, 33, 41, {{33, 41, 1}}},
+        {"no record, through run", 2, 11, 41, {{11, 21, 2}, {31, 41, 2}}},
+        {"no record, back through", 2, 41, 11, {{41, 31, 2}, {21, 11, 2}}},
+        {"no record at all", 2, 11, 31, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Line l;
+        l.Enter(c.station, c.k1, c.k2, 'B');
+        ASSERT_EQ(l.sim.M.Komandi.size(), c.queued.size());
+        for (std::size_t i = 0; i < c.queued.size(); ++i) {
+            EXPECT_EQ(l.sim.M.Komandi[i].Knopka1, c.queued[i].k1) << i;
+            EXPECT_EQ(l.sim.M.Komandi[i].Knopka2, c.queued[i].k2) << i;
+            EXPECT_EQ(l.sim.M.Komandi[i].Kod, c.queued[i].code) << i;
+        }
+        EXPECT_FALSE(l.sim.Vibor.Rejim_Bez_Signala);
+    }
+}
+
+// An occupied section in the route: a train route waits with its keys
+// blinking, a shunting route is set over it.  Once the section frees, the
+// train route opens at the third second (two seconds of delay).
+TEST(Interlocking, OccupiedSectionHoldsATrainRouteButNotAShuntingOne) {
+    struct Case {
+        const char* name;
+        char mode;
+        int signal, open;
+        bool setWhileOccupied;
+    };
+    const Case cases[] = {
+        {"train", ' ', ts::St1_Exit_3, 3, false},
+        {"shunting", 'M', ts::St1_Exit_3, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Line l;
+        // Out of track 3 over switches 2 and 1 (both reverse), with a
+        // shunting engine standing on switch 1, the last section.
+        l.Switch(1).Polojenie = 1;
+        l.Switch(2).Polojenie = 1;
+        UstSostSekz(l.sim, ts::St1_Sw1, kSekzZanManevr);
+        l.Enter(1, 33, 41, c.mode);
+        ASSERT_EQ(l.sim.M.Komandi.size(), 1u);
+        if (c.setWhileOccupied) {
+            l.Seconds(2);
+            EXPECT_EQ(l.LampState(c.signal), 0);
+            l.Seconds(1);
+            EXPECT_EQ(l.LampState(c.signal), c.open);
+            EXPECT_EQ(l.SekzState(ts::St1_Sw1), 1);  // stays occupied
+            EXPECT_EQ(l.SekzState(ts::St1_Sw2), 2);  // the free one is locked
+            EXPECT_EQ(l.sim.M.Ust_Marsh.size(), 1u);
+            continue;
+        }
+        l.Seconds(10);
+        EXPECT_EQ(l.LampState(c.signal), 0);
+        ASSERT_EQ(l.sim.M.Komandi.size(), 1u);
+        EXPECT_EQ(l.sim.M.Komandi[0].Zaderjka, 2);
+        EXPECT_EQ(l.sim.M.Mig_Sost[2] & 0x0F, 1);  // key 33 still blinks
+        EXPECT_EQ(l.SekzState(ts::St1_Sw2), 0);
+        UstSostSekz(l.sim, ts::St1_Sw1, kSekzSvobodna);
+        l.Seconds(2);
+        EXPECT_EQ(l.LampState(c.signal), 0);
+        l.Seconds(1);
+        EXPECT_EQ(l.LampState(c.signal), c.open);
+        EXPECT_EQ(l.SekzState(ts::St1_Sw1), 2);
+        EXPECT_EQ(l.SekzState(ts::St1_Sw2), 2);
+        EXPECT_EQ(l.sim.M.Mig_Sost[2] & 0x0F, 0);
+    }
+}
+
+// "Отмена" on a pending command: a train command becomes code 4, the others
+// code 5; it acts at its third second, withdrawing the switch requests and
+// stopping the key blinking.
+TEST(Interlocking, CancelOfEachPendingKind) {
+    struct Case {
+        const char* name;
+        char mode;
+        int k1, k2;
+        int cancelCode;
+        int blinkEntry;  // a key lamp of the route
+    };
+    const Case cases[] = {
+        {"train", ' ', 41, 33, 4, 3},
+        {"shunting", 'M', 33, 41, 5, 2},
+        {"no signal", 'B', 41, 33, 5, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Line l;
+        // Hold the switches so that the command stays pending.
+        UstSostSekz(l.sim, ts::St1_Sw1, kSekzZanManevr);
+        l.Enter(1, c.k1, c.k2, c.mode);
+        ASSERT_EQ(l.sim.M.Komandi.size(), 1u);
+        EXPECT_EQ(l.Switch(2).Zapros, 1);
+        EXPECT_EQ(l.sim.M.Mig_Sost[static_cast<std::size_t>(c.blinkEntry)] & 0x0F, 1);
+        l.Enter(1, c.k1, c.k2, 'C');
+        ASSERT_EQ(l.sim.M.Komandi.size(), 1u);
+        EXPECT_EQ(l.sim.M.Komandi[0].Kod, c.cancelCode);
+        l.Seconds(2);
+        ASSERT_EQ(l.sim.M.Komandi.size(), 1u);
+        EXPECT_EQ(l.Switch(2).Zapros, 1);
+        l.Seconds(1);
+        EXPECT_TRUE(l.sim.M.Komandi.empty());
+        EXPECT_EQ(l.Switch(1).Zapros, 2);
+        EXPECT_EQ(l.Switch(2).Zapros, 2);
+        EXPECT_EQ(l.Switch(2).Taimer, 0);
+        EXPECT_EQ(l.sim.M.Mig_Sost[static_cast<std::size_t>(c.blinkEntry)] & 0x0F, 0);
+        UstSostSekz(l.sim, ts::St1_Sw1, kSekzSvobodna);
+        l.Seconds(10);
+        EXPECT_EQ(l.Switch(1).Polojenie, 0);
+        EXPECT_EQ(l.Switch(2).Polojenie, 0);
+    }
+}
+
+// With the highlight on, a thrown switch shows its new branch at once: the
+// switch step takes the highlight back and shows it again around the change.
+TEST(Interlocking, HighlightFollowsAThrownSwitch) {
+    Line l;
+    l.Enter(1, 41, 33, 'B');
+    PodsvetStanz(l.sim, 2, 1);
+    ASSERT_EQ(l.LampState(ts::Sw1_Plus), 2);
+    ASSERT_EQ(l.LampState(ts::Sw1_Minus), 0);
+    l.Seconds(4);
+    EXPECT_EQ(l.Switch(1).Polojenie, 0);
+    l.Seconds(1);
+    ASSERT_EQ(l.Switch(1).Polojenie, 1);
+    EXPECT_EQ(l.LampState(ts::Sw1_Plus), 0);
+    EXPECT_EQ(l.LampState(ts::Sw1_Minus), 2);
 }
 
 // Every route of the test section, set on an idle section, opens its
