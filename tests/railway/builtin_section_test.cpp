@@ -1132,12 +1132,14 @@ TEST(BuiltinSectionRun, TheLongestTrainLeavesOverEveryExit) {
         std::vector<std::pair<int, int>> states;  // special state byte, value
         std::vector<int> lock;
         int signal;
+        std::vector<std::pair<int, int>> switches = {};  // switch, position
     };
     const Exit exits[] = {
         {"Нижневартовск-I near dead end 15", 3, 0, 2002, 9141000 - 30, {{8, 3}, {9, 104}}, {16, 15}, 608},
         {"Нижневартовск-I far dead end 19", 11, 0, 2002, 9153000 - 30, {{10, 102}}, {14, 19}, 606},
         {"Сургут over 313", 304, 1, 2001, 6977800 + 30, {{6, 102}}, {313}, 612},
         {"Сургут over 314", 303, 1, 2001, 6977800 + 30, {{5, 104}, {7, 3}}, {310, 314}, 610},
+        {"the branch over 378, from Ингуягун's track 2", 321, 0, 2002, 7853600 - 30, {}, {320, 319, 374}, 614, {{25, 1}}},
     };
     for (const Exit& e : exits) {
         BuiltinLine l;
@@ -1156,10 +1158,11 @@ TEST(BuiltinSectionRun, TheLongestTrainLeavesOverEveryExit) {
         n.st_nazn = 1;
         testing::PostavitPoezd(l.sim, n);
         for (auto [byte, v] : e.states) l.sim.M.Osob_Sost[byte] = static_cast<std::uint8_t>(v);
+        for (auto [k, pos] : e.switches) l.sim.M.Strel.GetItem(k).Polojenie = static_cast<std::uint8_t>(pos);
         for (int s : e.lock) UstSostSekz(l.sim, s, 4);
         UstLamp(l.sim, e.signal, 3);
         long long step = 0;
-        for (; step < 20000 && l.sim.M.Poezd.Count() > 0; ++step) {
+        for (; step < 40000 && l.sim.M.Poezd.Count() > 0; ++step) {
             Takt(l.sim);
             ASSERT_TRUE(l.dialogs.shown.empty()) << e.what << ", step " << step << ": " << l.dialogs.shown.front().text;
         }
