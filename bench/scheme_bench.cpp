@@ -50,14 +50,14 @@ void LaySection(railway::Sim& sim) {
 }
 
 railway::Raster Panel() {
-    railway::Raster p(1200, 200, railway::pal::Fon);
+    railway::Raster p(1200, 200, railway::kPalFon);
     p.Palette = railway::DefaultSchemePalette();
-    p.Set(0, 9, railway::pal::Cyan);
+    p.Set(0, 9, railway::kPalCyan);
     for (int j = 0; j < 12; ++j) {
-        p.FillRect(0, 10 * j, 40, 9, railway::pal::DarkGrey);
-        p.Set(40, 10 * j, railway::pal::Cyan);
+        p.FillRect(0, 10 * j, 40, 9, railway::kPalDarkGrey);
+        p.Set(40, 10 * j, railway::kPalCyan);
     }
-    p.FillRect(0, 150, 1200, 40, railway::pal::Black);
+    p.FillRect(0, 150, 1200, 40, railway::kPalBlack);
     return p;
 }
 
@@ -74,7 +74,7 @@ void BM_ProrisMnemoshemi(benchmark::State& state) {
 BENCHMARK(BM_ProrisMnemoshemi)->Unit(benchmark::kMillisecond);
 
 void BM_Ust_Cvet_Fona(benchmark::State& state) {
-    railway::Raster scheme(1920, 1079, railway::pal::Fon);
+    railway::Raster scheme(1920, 1079, railway::kPalFon);
     int y = 50;
     for (auto _ : state) {
         benchmark::DoNotOptimize(railway::Ust_Cvet_Fona(scheme, 80, 128, 80, y));

@@ -8,29 +8,12 @@
 // never painted.
 #include "railway/no_qt.h"
 
+#include "railway/scheme_palette.h"
 #include "railway/sim.h"
 
 #include <cstdint>
 
 namespace railway {
-
-// Palette index roles of the scheme raster.
-inline constexpr std::uint8_t kPalBlack = 0;
-inline constexpr std::uint8_t kPalFon = 1;          // background, Cvet_Fona
-inline constexpr std::uint8_t kPalFonPol = 2;       // background/black half-tone, Cvet_Fona_Pol
-inline constexpr std::uint8_t kPalDarkGrey = 3;     // unlit lamps, name plates
-inline constexpr std::uint8_t kPalGreyBlack = 4;    // Cvet_Polut[0]
-inline constexpr std::uint8_t kPalGreyFon = 5;      // Cvet_Polut[1]
-inline constexpr std::uint8_t kPalYellow = 6;       // pale yellow, white lamps
-inline constexpr std::uint8_t kPalYellowBlack = 7;  // Cvet_Polut[2]
-inline constexpr std::uint8_t kPalYellowFon = 8;    // Cvet_Polut[3]
-inline constexpr std::uint8_t kPalRed = 9;
-inline constexpr std::uint8_t kPalRedBlack = 10;    // Cvet_Polut[4]
-inline constexpr std::uint8_t kPalRedFon = 11;      // Cvet_Polut[5]
-inline constexpr std::uint8_t kPalGreen = 12;
-inline constexpr std::uint8_t kPalGreenBlack = 13;  // Cvet_Polut[6]
-inline constexpr std::uint8_t kPalGreenFon = 14;    // Cvet_Polut[7]
-inline constexpr std::uint8_t kPalCyan = 15;
 
 // Section modes of UstSostSekz.
 inline constexpr int kSekzSvobodna = 0;     // free

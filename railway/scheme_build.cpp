@@ -196,7 +196,7 @@ void DrawStation(SchemeBuild& b, int n) {
     }
 
     // Separator line across the scheme above the plate.
-    if (pl.Separator == 1) b.Scheme.FillRect(0, P - 17, b.W(), 1, pal::DarkGrey);
+    if (pl.Separator == 1) b.Scheme.FillRect(0, P - 17, b.W(), 1, kPalDarkGrey);
 }
 
 }  // namespace

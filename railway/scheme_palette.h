@@ -12,24 +12,22 @@
 namespace railway {
 
 // Palette index roles of the scheme, the panel bitmap and the atlas.
-namespace pal {
-inline constexpr std::uint8_t Black = 0;
-inline constexpr std::uint8_t Fon = 1;            // background, Cvet_Fona
-inline constexpr std::uint8_t FonPol = 2;         // background/black, Cvet_Fona_Pol
-inline constexpr std::uint8_t DarkGrey = 3;       // unlit lamps, name plates, separators
-inline constexpr std::uint8_t GreyBlack = 4;      // Cvet_Polut[0]
-inline constexpr std::uint8_t GreyFon = 5;        // Cvet_Polut[1]
-inline constexpr std::uint8_t PaleYellow = 6;     // white lamps
-inline constexpr std::uint8_t YellowBlack = 7;    // Cvet_Polut[2]
-inline constexpr std::uint8_t YellowFon = 8;      // Cvet_Polut[3]
-inline constexpr std::uint8_t Red = 9;            // red lamps, faulty stretch lines
-inline constexpr std::uint8_t RedBlack = 10;      // Cvet_Polut[4]
-inline constexpr std::uint8_t RedFon = 11;        // Cvet_Polut[5]
-inline constexpr std::uint8_t Green = 12;         // green lamps
-inline constexpr std::uint8_t GreenBlack = 13;    // Cvet_Polut[6]
-inline constexpr std::uint8_t GreenFon = 14;      // Cvet_Polut[7]
-inline constexpr std::uint8_t Cyan = 15;
-}  // namespace pal
+inline constexpr std::uint8_t kPalBlack = 0;        // track bands, outlines, text
+inline constexpr std::uint8_t kPalFon = 1;          // background, Cvet_Fona
+inline constexpr std::uint8_t kPalFonPol = 2;       // background/black half-tone, Cvet_Fona_Pol
+inline constexpr std::uint8_t kPalDarkGrey = 3;     // unlit lamps, name plates, separators
+inline constexpr std::uint8_t kPalGreyBlack = 4;    // Cvet_Polut[0]
+inline constexpr std::uint8_t kPalGreyFon = 5;      // Cvet_Polut[1]
+inline constexpr std::uint8_t kPalYellow = 6;       // pale yellow, white lamps
+inline constexpr std::uint8_t kPalYellowBlack = 7;  // Cvet_Polut[2]
+inline constexpr std::uint8_t kPalYellowFon = 8;    // Cvet_Polut[3]
+inline constexpr std::uint8_t kPalRed = 9;          // red lamps, faulty stretch lines
+inline constexpr std::uint8_t kPalRedBlack = 10;    // Cvet_Polut[4]
+inline constexpr std::uint8_t kPalRedFon = 11;      // Cvet_Polut[5]
+inline constexpr std::uint8_t kPalGreen = 12;       // green lamps
+inline constexpr std::uint8_t kPalGreenBlack = 13;  // Cvet_Polut[6]
+inline constexpr std::uint8_t kPalGreenFon = 14;    // Cvet_Polut[7]
+inline constexpr std::uint8_t kPalCyan = 15;
 
 inline constexpr Rgb kDefaultFon{80, 128, 80};
 

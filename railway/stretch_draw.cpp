@@ -1,6 +1,7 @@
 #include "railway/stretch_draw.h"
 
 #include "railway/atlas.h"
+#include "railway/scheme_palette.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -10,8 +11,6 @@ namespace railway {
 
 namespace {
 
-constexpr std::uint8_t kBlack = 0;
-constexpr std::uint8_t kRed = 9;
 constexpr std::size_t kRecWords = 12;
 
 // Atlas elements: rectangle (inclusive) and lamp spot.
@@ -50,7 +49,7 @@ void Put(Sim& sim, const Raster& atlas, const Elem& e, int x, int y, int lamp) {
 
 void Band(Raster& r, int xa, int xb, int y) {
     if (xb < xa) return;
-    r.FillRect(xa, y - 2, xb - xa + 1, 5, kBlack);
+    r.FillRect(xa, y - 2, xb - xa + 1, 5, kPalBlack);
 }
 
 // Red one-pixel line from (xa, ya) towards (xb, yb), the end point excluded.
@@ -60,7 +59,7 @@ void RedLine(Raster& r, int xa, int ya, int xb, int yb) {
     int err = dx + dy;
     int x = xa, y = ya;
     while (!(x == xb && y == yb)) {
-        r.Set(x, y, kRed);
+        r.Set(x, y, kPalRed);
         const int e2 = 2 * err;
         if (e2 >= dy) { err += dy; x += sx; }
         if (e2 <= dx) { err += dx; y += sy; }

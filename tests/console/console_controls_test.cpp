@@ -132,7 +132,7 @@ TEST(ConsoleControls, StationSelectedByKeyButtonAndScheme) {
             // The name plate is lit white on the scheme, the others dark.
             for (int s = 1; s <= ts::kStations; ++s) {
                 EXPECT_EQ(k.Lamp(8 * (s - 1)), s == n ? 2 : 0) << s;
-                EXPECT_EQ(k.Shown(8 * (s - 1)), s == n ? railway::pal::PaleYellow : railway::pal::DarkGrey) << s;
+                EXPECT_EQ(k.Shown(8 * (s - 1)), s == n ? railway::kPalYellow : railway::kPalDarkGrey) << s;
             }
         }
         // The F-keys of stations the data set does not have change nothing.
@@ -299,7 +299,7 @@ TEST(ConsoleControls, ModePermissionAndHighlightKeys) {
     k.Key(Qt::Key_Comma);
     EXPECT_FALSE(k.sim.Vibor.Rejim_Manevr);
     EXPECT_EQ(k.Lamp(ts::St2_ROCh), 2);
-    EXPECT_EQ(k.Shown(ts::St2_ROCh), railway::pal::PaleYellow);
+    EXPECT_EQ(k.Shown(ts::St2_ROCh), railway::kPalYellow);
     EXPECT_EQ(k.sim.M.Stanz.GetItem(2).Taimer_Razr_Ch, 120);
     k.Key(Qt::Key_Period);
     EXPECT_EQ(k.Lamp(ts::St2_RON), 2);

@@ -370,39 +370,39 @@ TEST(MainWindow, ShowsTheBuiltSchemeAndItsLampChanges) {
     sim.M.Lamp.Resize(8);
     // A panel with the scheme palette, a name 30 pixels wide in row 0 and a
     // fragment of black track at (0,40)-(99,44).
-    railway::Raster panel(120, 80, railway::pal::Fon);
+    railway::Raster panel(120, 80, railway::kPalFon);
     panel.Palette = railway::DefaultSchemePalette();
-    for (int x = 0; x < 120; ++x) panel.Set(x, 9, railway::pal::Cyan);
-    panel.FillRect(0, 0, 30, 9, railway::pal::DarkGrey);
-    panel.Set(30, 0, railway::pal::Cyan);
-    panel.FillRect(0, 40, 100, 5, railway::pal::Black);
+    for (int x = 0; x < 120; ++x) panel.Set(x, 9, railway::kPalCyan);
+    panel.FillRect(0, 0, 30, 9, railway::kPalDarkGrey);
+    panel.Set(30, 0, railway::kPalCyan);
+    panel.FillRect(0, 40, 100, 5, railway::kPalBlack);
     TForm1 form(sim, screen, nastr);
     form.ProrisMnemoshemi(panel);
 
     const QImage& img = form.Image_mnem->Picture();
     ASSERT_EQ(img.size(), QSize(800, 599));
     EXPECT_EQ(img.format(), QImage::Format_Indexed8);
-    EXPECT_EQ(img.color(railway::pal::Fon), qRgb(80, 128, 80));
-    EXPECT_EQ(img.pixelIndex(5, 5), railway::pal::Fon);
+    EXPECT_EQ(img.color(railway::kPalFon), qRgb(80, 128, 80));
+    EXPECT_EQ(img.pixelIndex(5, 5), railway::kPalFon);
     // The fragment's track: anchor (50,50) on (400,300), so panel (0,40) is at (350,290).
-    EXPECT_EQ(img.pixelIndex(350, 290), railway::pal::Black);
-    EXPECT_EQ(img.pixelIndex(449, 294), railway::pal::Black);
+    EXPECT_EQ(img.pixelIndex(350, 290), railway::kPalBlack);
+    EXPECT_EQ(img.pixelIndex(449, 294), railway::kPalBlack);
     // The name plate lamp of station 1 is registered where the picture shows the plate.
     ASSERT_EQ(sim.M.Koord_Lamp.size(), 8u);
     const railway::TKoord_Lamp plate = sim.M.Koord_Lamp[0];
     EXPECT_EQ(plate.x, 400 - 42 + 19);
     EXPECT_EQ(plate.y, 300 - 88);
-    EXPECT_EQ(img.pixelIndex(plate.x + 1, plate.y + 1), railway::pal::DarkGrey);
+    EXPECT_EQ(img.pixelIndex(plate.x + 1, plate.y + 1), railway::kPalDarkGrey);
 
     // A lamp painted into the scheme reaches the picture at the next refresh.
-    sim.Scheme.FillRect(plate.x, plate.y, 30, 9, railway::pal::Green);
-    EXPECT_EQ(form.Image_mnem->Picture().pixelIndex(plate.x + 1, plate.y + 1), railway::pal::DarkGrey);
+    sim.Scheme.FillRect(plate.x, plate.y, 30, 9, railway::kPalGreen);
+    EXPECT_EQ(form.Image_mnem->Picture().pixelIndex(plate.x + 1, plate.y + 1), railway::kPalDarkGrey);
     form.ObnovitKartinki();
-    EXPECT_EQ(form.Image_mnem->Picture().pixelIndex(plate.x + 1, plate.y + 1), railway::pal::Green);
+    EXPECT_EQ(form.Image_mnem->Picture().pixelIndex(plate.x + 1, plate.y + 1), railway::kPalGreen);
     // So does a new background colour.
     railway::Ust_Cvet_Fona(sim.Scheme, 100, 100, 100, 100);
     form.ObnovitKartinki();
-    EXPECT_EQ(form.Image_mnem->Picture().color(railway::pal::Fon), qRgb(100, 100, 100));
+    EXPECT_EQ(form.Image_mnem->Picture().color(railway::kPalFon), qRgb(100, 100, 100));
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST(TestSectionWindow, CentredWindowWithTheBuiltScheme) {
         SCOPED_TRACE(n);
         const railway::TKoord_Lamp k = w.sim.M.Koord_Lamp[static_cast<std::size_t>(8 * (n - 1))];
         ASSERT_NE(k.shape, 0);
-        EXPECT_EQ(img.pixelIndex(k.x, k.y), railway::pal::DarkGrey);
+        EXPECT_EQ(img.pixelIndex(k.x, k.y), railway::kPalDarkGrey);
     }
 }
 

@@ -86,30 +86,30 @@ TEST(Atlas, EveryLampSpotHoldsAnUnlitBarInsideItsElement) {
         EXPECT_GE(s.got.y, s.in.t);
         EXPECT_LE(s.got.y + 2, s.in.b);
         for (int y = 0; y < 3; ++y)
-            for (int x = 0; x < 11; ++x) EXPECT_EQ(a.At(s.got.x + x, s.got.y + y), pal::DarkGrey) << x << "," << y;
+            for (int x = 0; x < 11; ++x) EXPECT_EQ(a.At(s.got.x + x, s.got.y + y), kPalDarkGrey) << x << "," << y;
         // The bar ends there: the pixels left and right of it are no lamp grey.
         for (int y = 0; y < 3; ++y) {
-            EXPECT_NE(a.At(s.got.x - 1, s.got.y + y), pal::DarkGrey);
-            EXPECT_NE(a.At(s.got.x + 11, s.got.y + y), pal::DarkGrey);
+            EXPECT_NE(a.At(s.got.x - 1, s.got.y + y), kPalDarkGrey);
+            EXPECT_NE(a.At(s.got.x + 11, s.got.y + y), kPalDarkGrey);
         }
     }
     // The plate lamp: a 47 x 9 grey body from (21, 77) within the plate.
     EXPECT_EQ(atlas::PlateLamp.x, 21);
     EXPECT_EQ(atlas::PlateLamp.y, 77);
     for (int y = 77; y <= 85; ++y)
-        for (int x = 21; x <= 67; ++x) ASSERT_EQ(a.At(x, y), pal::DarkGrey) << x << "," << y;
+        for (int x = 21; x <= 67; ++x) ASSERT_EQ(a.At(x, y), kPalDarkGrey) << x << "," << y;
 }
 
 TEST(Atlas, BlockBandRowsAndJoints) {
     const Raster a = MakeAtlas();
     for (int x = 22; x <= 42; ++x) {
         SCOPED_TRACE(x);
-        EXPECT_EQ(a.At(x, 37), pal::Black);
-        EXPECT_EQ(a.At(x, 41), pal::Black);
+        EXPECT_EQ(a.At(x, 37), kPalBlack);
+        EXPECT_EQ(a.At(x, 41), kPalBlack);
         for (int y = 38; y <= 40; ++y) {
-            std::uint8_t want = pal::Black;
-            if (x <= 24 || x >= 40) want = pal::Fon;            // joints
-            else if (x >= 27 && x <= 37) want = pal::DarkGrey;  // lamp bar
+            std::uint8_t want = kPalBlack;
+            if (x <= 24 || x >= 40) want = kPalFon;            // joints
+            else if (x >= 27 && x <= 37) want = kPalDarkGrey;  // lamp bar
             EXPECT_EQ(a.At(x, y), want) << y;
         }
     }
@@ -117,7 +117,7 @@ TEST(Atlas, BlockBandRowsAndJoints) {
 
 TEST(Atlas, BackgroundPixelPaletteAndDigitGlyphs) {
     const Raster a = MakeAtlas();
-    EXPECT_EQ(a.At(atlas::Background.x, atlas::Background.y), pal::Fon);
+    EXPECT_EQ(a.At(atlas::Background.x, atlas::Background.y), kPalFon);
     EXPECT_EQ(a.Palette, DefaultSchemePalette());
     // Rows 0-5 carry the digits only: black pixels lie in the digit rectangles,
     // each digit has some, and the columns of each glyph's outer edges are used.
@@ -128,7 +128,7 @@ TEST(Atlas, BackgroundPixelPaletteAndDigitGlyphs) {
         bool left = false, right = false;
         for (int y = g.t; y <= g.b; ++y)
             for (int x = g.l; x <= g.r; ++x)
-                if (a.At(x, y) == pal::Black) {
+                if (a.At(x, y) == kPalBlack) {
                     ++black;
                     left |= x == g.l;
                     right |= x == g.r;
@@ -143,8 +143,8 @@ TEST(Atlas, BackgroundPixelPaletteAndDigitGlyphs) {
                 const AtlasRect g = atlas::Digit(d);
                 inDigit |= x >= g.l && x <= g.r;
             }
-            if (!inDigit) EXPECT_EQ(a.At(x, y), pal::Fon) << x << "," << y;
-            else EXPECT_TRUE(a.At(x, y) == pal::Fon || a.At(x, y) == pal::Black) << x << "," << y;
+            if (!inDigit) EXPECT_EQ(a.At(x, y), kPalFon) << x << "," << y;
+            else EXPECT_TRUE(a.At(x, y) == kPalFon || a.At(x, y) == kPalBlack) << x << "," << y;
         }
 }
 

@@ -30,14 +30,14 @@ void Lay(DataFile& d, const Words& header, const std::vector<std::pair<Block, Wo
 // A panel whose name rows hold names of the given widths: grey ground with a
 // black pixel, ended by the terminator colour (that of pixel (0, 9), cyan).
 Raster Panel(int w, int h, const std::vector<int>& nameWidths) {
-    Raster p(w, h, pal::Fon);
+    Raster p(w, h, kPalFon);
     p.Palette = DefaultSchemePalette();
-    for (int x = 0; x < w; ++x) p.Set(x, 9, pal::Cyan);
+    for (int x = 0; x < w; ++x) p.Set(x, 9, kPalCyan);
     for (std::size_t j = 0; j < nameWidths.size(); ++j) {
         const int row = 10 * static_cast<int>(j);
-        p.FillRect(0, row, nameWidths[j], 9, pal::DarkGrey);
-        p.Set(1, row + 4, pal::Black);
-        p.Set(nameWidths[j], row, pal::Cyan);
+        p.FillRect(0, row, nameWidths[j], 9, kPalDarkGrey);
+        p.Set(1, row + 4, kPalBlack);
+        p.Set(nameWidths[j], row, kPalCyan);
     }
     return p;
 }
@@ -87,11 +87,11 @@ protected:
     void SetUp() override {
         sim.S.dialogs = &dialogs;
         panel = Panel(320, 270, {20, 40});
-        panel.FillRect(100, 200, 200, 60, pal::Black);
-        panel.Set(100, 200, pal::Red);
-        panel.Set(299, 259, pal::Green);
-        panel.Set(99, 200, pal::Cyan);  // just outside the fragment
-        panel.FillRect(110, 210, 11, 3, pal::DarkGrey);  // a lamp of the fragment
+        panel.FillRect(100, 200, 200, 60, kPalBlack);
+        panel.Set(100, 200, kPalRed);
+        panel.Set(299, 259, kPalGreen);
+        panel.Set(99, 200, kPalCyan);  // just outside the fragment
+        panel.FillRect(110, 210, 11, 3, kPalDarkGrey);  // a lamp of the fragment
         LaySection(sim, 800, 601,
                    {{{20, 30, 29, 39, 20, 30, 1, 0, 0, 0, 0, 0}, {100, 150, 0, 0}},
                     {{100, 200, 299, 259, 150, 250, 0, 0, 12, 0, 0, 0}, {400, 500, 0, 0}}},
@@ -109,17 +109,17 @@ TEST_F(WorkedExample, SizePaletteAndBackground) {
     EXPECT_EQ(sim.Scheme.Width(), 800);
     EXPECT_EQ(sim.Scheme.Height(), 600);
     EXPECT_EQ(sim.Scheme.Palette, panel.Palette);
-    EXPECT_EQ(sim.Scheme.At(799, 0), pal::Fon);
-    EXPECT_EQ(sim.Scheme.At(0, 599), pal::Fon);
+    EXPECT_EQ(sim.Scheme.At(799, 0), kPalFon);
+    EXPECT_EQ(sim.Scheme.At(0, 599), kPalFon);
     EXPECT_EQ(sim.M.Koord_Lamp.size(), 19u);
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
 TEST_F(WorkedExample, FragmentLandsWithItsAnchorOnThePlace) {
-    EXPECT_EQ(sim.Scheme.At(350, 450), pal::Red);
-    EXPECT_EQ(sim.Scheme.At(549, 509), pal::Green);
-    EXPECT_EQ(sim.Scheme.At(349, 450), pal::Fon);  // the panel pixel left of it is not copied
-    EXPECT_EQ(sim.Scheme.At(550, 509), pal::Fon);
+    EXPECT_EQ(sim.Scheme.At(350, 450), kPalRed);
+    EXPECT_EQ(sim.Scheme.At(549, 509), kPalGreen);
+    EXPECT_EQ(sim.Scheme.At(349, 450), kPalFon);  // the panel pixel left of it is not copied
+    EXPECT_EQ(sim.Scheme.At(550, 509), kPalFon);
 }
 
 TEST_F(WorkedExample, PlateNameLampRowAndNumber) {
@@ -140,7 +140,7 @@ TEST_F(WorkedExample, PlateNameLampRowAndNumber) {
     // "12": the 2 in columns 400-403, the 1 in 397-398, rows 402-407.
     EXPECT_TRUE(Shows(s, 400, 402, atlasPic, atlas::Digit(2)));
     EXPECT_TRUE(Shows(s, 397, 402, atlasPic, atlas::Digit(1)));
-    EXPECT_EQ(s.At(399, 404), pal::Fon);
+    EXPECT_EQ(s.At(399, 404), kPalFon);
     // Station 1 has a duty officer on site: no lamp row, its row lamps unplaced.
     for (int k = 3; k < 8; ++k) ExpectLamp(sim, k, 0, 0, 0);
     ExpectLamp(sim, 0, 100 - 42 + 19, 150 - 88, 47);
@@ -152,7 +152,7 @@ TEST_F(WorkedExample, EveryPlacedBarLampLiesOnAnUnlitLamp) {
         if (k.shape != 11) continue;
         ++bars;
         for (int y = 0; y < 3; ++y)
-            for (int x = 0; x < 11; ++x) ASSERT_EQ(sim.Scheme.At(k.x + x, k.y + y), pal::DarkGrey) << k.x << "," << k.y;
+            for (int x = 0; x < 11; ++x) ASSERT_EQ(sim.Scheme.At(k.x + x, k.y + y), kPalDarkGrey) << k.x << "," << k.y;
     }
     EXPECT_EQ(bars, 2 + 2 + 4 + 1);  // ВК and КА twice, the row, the fragment lamp
 }
@@ -211,27 +211,27 @@ TEST(SchemeBuildStation, PlateWidthFollowsTheName) {
         ExpectLamp(sim, 1, c.vk[0], c.vk[1], 11);
         ExpectLamp(sim, 2, c.ka[0], c.ka[1], 11);
         // The name starts where its pixels were copied to, with its black dot.
-        EXPECT_EQ(sim.Scheme.At(c.nameX + 1, 216), pal::Black);
-        EXPECT_EQ(sim.Scheme.At(c.nameX, 212), pal::DarkGrey);
+        EXPECT_EQ(sim.Scheme.At(c.nameX + 1, 216), kPalBlack);
+        EXPECT_EQ(sim.Scheme.At(c.nameX, 212), kPalDarkGrey);
         // The plate's grey runs unbroken under the whole lamp and the ВК, КА bars are lamps.
         for (int x = c.plateLamp[0]; x < c.plateLamp[0] + c.plateLamp[2]; ++x)
-            ASSERT_EQ(sim.Scheme.At(x, 220), pal::DarkGrey) << x;
+            ASSERT_EQ(sim.Scheme.At(x, 220), kPalDarkGrey) << x;
         for (int x = 0; x < 11; ++x) {
-            ASSERT_EQ(sim.Scheme.At(c.vk[0] + x, c.vk[1]), pal::DarkGrey);
-            ASSERT_EQ(sim.Scheme.At(c.ka[0] + x, c.ka[1]), pal::DarkGrey);
+            ASSERT_EQ(sim.Scheme.At(c.vk[0] + x, c.vk[1]), kPalDarkGrey);
+            ASSERT_EQ(sim.Scheme.At(c.ka[0] + x, c.ka[1]), kPalDarkGrey);
         }
         // Rounded ends just outside the lamp: black outline column.
-        EXPECT_EQ(sim.Scheme.At(c.plateLamp[0] - 4, 216), pal::Black);
-        EXPECT_EQ(sim.Scheme.At(c.plateLamp[0] + c.plateLamp[2] + 3, 216), pal::Black);
-        EXPECT_EQ(sim.Scheme.At(c.plateLamp[0] - 5, 216), pal::Fon);
-        EXPECT_EQ(sim.Scheme.At(c.plateLamp[0] + c.plateLamp[2] + 4, 216), pal::Fon);
+        EXPECT_EQ(sim.Scheme.At(c.plateLamp[0] - 4, 216), kPalBlack);
+        EXPECT_EQ(sim.Scheme.At(c.plateLamp[0] + c.plateLamp[2] + 3, 216), kPalBlack);
+        EXPECT_EQ(sim.Scheme.At(c.plateLamp[0] - 5, 216), kPalFon);
+        EXPECT_EQ(sim.Scheme.At(c.plateLamp[0] + c.plateLamp[2] + 4, 216), kPalFon);
     }
 }
 
 TEST(SchemeBuildStation, NameRowWithoutTerminatorStopsAtTheEdge) {
     Sim sim;
     Raster panel = Panel(40, 40, {});
-    panel.FillRect(0, 0, 40, 9, pal::DarkGrey);  // no terminator in row 0
+    panel.FillRect(0, 0, 40, 9, kPalDarkGrey);  // no terminator in row 0
     LaySection(sim, 600, 501, {{{150, 150, 150, 150, 150, 150, 1, 0, 0, 0, 0, 0}, {300, 300, 0, 0}}}, {8, 0});
     const Raster atlasPic = MakeAtlas();
     SchemeBuild b(sim, panel, atlasPic);
@@ -269,9 +269,9 @@ TEST(SchemeBuildStation, MarkerLiftSeparatorSuAndNumbers) {
         BuildVariant(sim, {"", 20, {1, 0, 0, 0, 0, 0}, {30, 1}}, panel);
         const int P = 300 - 88 - 30;
         ExpectLamp(sim, 0, 277, P, 47);
-        for (int x = 0; x < 600; ++x) ASSERT_EQ(sim.Scheme.At(x, P - 17), pal::DarkGrey) << x;
-        EXPECT_EQ(sim.Scheme.At(0, P - 16), pal::Fon);
-        EXPECT_EQ(sim.Scheme.At(0, P - 18), pal::Fon);
+        for (int x = 0; x < 600; ++x) ASSERT_EQ(sim.Scheme.At(x, P - 17), kPalDarkGrey) << x;
+        EXPECT_EQ(sim.Scheme.At(0, P - 16), kPalFon);
+        EXPECT_EQ(sim.Scheme.At(0, P - 18), kPalFon);
     }
     {
         SCOPED_TRACE("lamp row with СУ");
@@ -375,17 +375,17 @@ TEST(SchemeBuildFaults, CopiesAreClippedToThePictures) {
     // fragment reach past the scheme; its fragment reaches past the panel.
     Sim sim;
     Raster panel = Panel(60, 60, {30});
-    panel.FillRect(40, 40, 20, 20, pal::Green);
+    panel.FillRect(40, 40, 20, 20, kPalGreen);
     LaySection(sim, 50, 41, {{{40, 40, 80, 80, 40, 40, 0, 1, 7, 0, 0, 1000}, {5, 30, 0, 0}}}, {8, 0});
     const Raster atlasPic = MakeAtlas();
     SchemeBuild b(sim, panel, atlasPic);
     ASSERT_TRUE(ProrisMnemoshemi(b));
     EXPECT_EQ(sim.Scheme.Width(), 50);
     EXPECT_EQ(sim.Scheme.Height(), 40);
-    EXPECT_EQ(sim.Scheme.At(13, 30), pal::Green);
-    EXPECT_EQ(sim.Scheme.At(5, 30), pal::Black);  // the marker's bottom row, drawn after the fragment
-    EXPECT_EQ(sim.Scheme.At(24, 39), pal::Green);
-    EXPECT_EQ(sim.Scheme.At(25, 30), pal::Fon);  // the panel ends at x 59
+    EXPECT_EQ(sim.Scheme.At(13, 30), kPalGreen);
+    EXPECT_EQ(sim.Scheme.At(5, 30), kPalBlack);  // the marker's bottom row, drawn after the fragment
+    EXPECT_EQ(sim.Scheme.At(24, 39), kPalGreen);
+    EXPECT_EQ(sim.Scheme.At(25, 30), kPalFon);  // the panel ends at x 59
 }
 
 TEST(SchemeBuildFaults, DegenerateViewsAreADataErrorAtLoad) {
@@ -474,9 +474,9 @@ TEST(SchemeBuildView, StretchesAreDrawnWithTheScheme) {
     // Ends (250, 300) and (550, 300): two block sections at the ends.
     ExpectLamp(sim, 20, 252, 299, 11);
     ExpectLamp(sim, 21, 538, 299, 11);
-    EXPECT_EQ(sim.Scheme.At(300, 298), pal::Black);
-    EXPECT_EQ(sim.Scheme.At(300, 302), pal::Black);
-    EXPECT_EQ(sim.Scheme.At(300, 303), pal::Fon);
+    EXPECT_EQ(sim.Scheme.At(300, 298), kPalBlack);
+    EXPECT_EQ(sim.Scheme.At(300, 302), kPalBlack);
+    EXPECT_EQ(sim.Scheme.At(300, 303), kPalFon);
     EXPECT_NE(sim.M.Koord_Lamp[16].shape, 0);  // the left arrow
     EXPECT_NE(sim.M.Koord_Lamp[18].shape, 0);  // the right arrow
 }

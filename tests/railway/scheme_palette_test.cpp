@@ -56,7 +56,7 @@ TEST(SchemePalette, BrightnessScalesRoundsHalfToEvenAndCaps) {
 TEST(SchemePalette, BackgroundChangeRewritesOnlyTheBackgroundEntries) {
     Raster scheme(16, 2);
     for (int i = 0; i < 16; ++i) scheme.Set(i, 0, static_cast<std::uint8_t>(i));
-    scheme.Set(3, 1, pal::Red);
+    scheme.Set(3, 1, kPalRed);
     scheme.Palette = DefaultSchemePalette();
     const auto pixelsBefore = scheme.Pixels();
     const auto before = scheme.Palette;
@@ -64,13 +64,13 @@ TEST(SchemePalette, BackgroundChangeRewritesOnlyTheBackgroundEntries) {
     const Rgb fon = Ust_Cvet_Fona(scheme, 0, 0, 200, 120);
     EXPECT_EQ(fon, (Rgb{0, 0, 240}));
     EXPECT_EQ(scheme.Pixels(), pixelsBefore);
-    EXPECT_EQ(scheme.Palette[pal::Fon], fon);
-    EXPECT_EQ(scheme.Palette[pal::FonPol], (Rgb{0, 0, 120}));
-    EXPECT_EQ(scheme.Palette[pal::RedFon], (Rgb{128, 0, 120}));
-    EXPECT_EQ(scheme.Palette[pal::GreyFon], (Rgb{32, 32, 152}));
+    EXPECT_EQ(scheme.Palette[kPalFon], fon);
+    EXPECT_EQ(scheme.Palette[kPalFonPol], (Rgb{0, 0, 120}));
+    EXPECT_EQ(scheme.Palette[kPalRedFon], (Rgb{128, 0, 120}));
+    EXPECT_EQ(scheme.Palette[kPalGreyFon], (Rgb{32, 32, 152}));
     for (std::uint8_t i = 0; i < 16; ++i) {
-        const bool background = i == pal::Fon || i == pal::FonPol || i == pal::GreyFon || i == pal::YellowFon ||
-                                i == pal::RedFon || i == pal::GreenFon;
+        const bool background = i == kPalFon || i == kPalFonPol || i == kPalGreyFon || i == kPalYellowFon ||
+                                i == kPalRedFon || i == kPalGreenFon;
         if (background) EXPECT_NE(scheme.Palette[i], before[i]) << int{i};
         else EXPECT_EQ(scheme.Palette[i], before[i]) << int{i};
     }

@@ -68,9 +68,9 @@ TEST_F(TestSectionScheme, EveryLampLiesOnAnUnlitLampAtItsPlace) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const std::uint8_t p = sim.Scheme.At(k.x + x, k.y + y);
-                if (h == 3) ASSERT_EQ(p, pal::DarkGrey) << x << "," << y;
-                else ASSERT_TRUE(p == pal::DarkGrey || p == pal::Black) << x << "," << y;
-                grey += p == pal::DarkGrey;
+                if (h == 3) ASSERT_EQ(p, kPalDarkGrey) << x << "," << y;
+                else ASSERT_TRUE(p == kPalDarkGrey || p == kPalBlack) << x << "," << y;
+                grey += p == kPalDarkGrey;
             }
         EXPECT_GT(grey, w * h / 2);
     }
@@ -93,8 +93,8 @@ TEST_F(TestSectionScheme, FragmentsAndTheirLampsLandOnTheViewPlaces) {
     for (int x = 0; x < 200; ++x)
         for (int y = 40; y < 100; ++y) ASSERT_EQ(sim.Scheme.At(50 + x, 270 + y - 40), panel.At(x, y)) << x << "," << y;
     for (int y = 288; y <= 292; ++y) {
-        EXPECT_EQ(sim.Scheme.At(249, y), pal::Black) << y;
-        EXPECT_EQ(sim.Scheme.At(251, y), pal::Black) << y;
+        EXPECT_EQ(sim.Scheme.At(249, y), kPalBlack) << y;
+        EXPECT_EQ(sim.Scheme.At(251, y), kPalBlack) << y;
     }
 }
 
@@ -129,16 +129,16 @@ TEST_F(TestSectionScheme, BackgroundChangeKeepsTheLitLamps) {
     UstLamp(sim, ts::St1_Track_I_Strip, 1);
     UstLamp(sim, 0, 2);
     const TKoord_Lamp& k = K(ts::St1_Track_I_Strip);
-    EXPECT_EQ(sim.Scheme.At(k.x + 5, k.y + 1), pal::Red);
-    EXPECT_EQ(sim.Scheme.At(K(0).x + 20, K(0).y + 1), pal::PaleYellow);
+    EXPECT_EQ(sim.Scheme.At(k.x + 5, k.y + 1), kPalRed);
+    EXPECT_EQ(sim.Scheme.At(K(0).x + 20, K(0).y + 1), kPalYellow);
     const auto pixels = sim.Scheme.Pixels();
     const Rgb fon = Ust_Cvet_Fona(sim.Scheme, 40, 40, 120, 130);
     EXPECT_EQ(fon, (Rgb{52, 52, 156}));
     EXPECT_EQ(sim.Scheme.Pixels(), pixels);
-    EXPECT_EQ(sim.Scheme.Palette[pal::Fon], fon);
-    EXPECT_EQ(sim.Scheme.Palette[pal::Red], (Rgb{255, 0, 0}));
-    EXPECT_EQ(sim.Scheme.Palette[pal::PaleYellow], (Rgb{255, 255, 128}));
-    EXPECT_EQ(sim.Scheme.Palette[pal::DarkGrey], (Rgb{64, 64, 64}));
+    EXPECT_EQ(sim.Scheme.Palette[kPalFon], fon);
+    EXPECT_EQ(sim.Scheme.Palette[kPalRed], (Rgb{255, 0, 0}));
+    EXPECT_EQ(sim.Scheme.Palette[kPalYellow], (Rgb{255, 255, 128}));
+    EXPECT_EQ(sim.Scheme.Palette[kPalDarkGrey], (Rgb{64, 64, 64}));
     // The scheme's background pixels show the new colour.
     EXPECT_EQ(sim.Scheme.Palette[sim.Scheme.At(1279, 1022)], fon);
 }

@@ -431,13 +431,13 @@ std::string Nominative(const std::string& name) {
 void DrawLamp(railway::Raster& r, const LampPlace& p) {
     int w = p.shape, h = 3;
     if (p.shape >= 46 && p.shape <= 99) h = 9;
-    r.FillRect(p.x, p.y, w, h, railway::pal::DarkGrey);
+    r.FillRect(p.x, p.y, w, h, railway::kPalDarkGrey);
 }
 
 void LayOutPanel(Built& b) {
     const Description& d = b.d;
     const int rows = (b.stations + kPerRow - 1) / kPerRow;
-    b.panel.Reset(kCellW * kPerRow, kNamesH + kCellH * rows, railway::pal::Fon);
+    b.panel.Reset(kCellW * kPerRow, kNamesH + kCellH * rows, railway::kPalFon);
     b.panel.Palette = railway::DefaultSchemePalette();
     railway::Raster& r = b.panel;
 
@@ -457,14 +457,14 @@ void LayOutPanel(Built& b) {
         for (char32_t c : text) w += static_cast<int>(Glyph(c)[0].size()) + 1;
         w += 1;
         if (w > 99) Fail("station " + std::to_string(n) + ": the name plate would be wider than 99 pixels");
-        r.FillRect(0, y0, w, 9, railway::pal::DarkGrey);
+        r.FillRect(0, y0, w, 9, railway::kPalDarkGrey);
         for (int row = 0; row < 9; ++row) r.Set(w, y0 + row, 15);
         int x = 2;
         for (char32_t c : text) {
             const auto& g = Glyph(c);
             for (int yy = 0; yy < 7; ++yy)
                 for (std::size_t xx = 0; xx < g[yy].size(); ++xx)
-                    if (g[yy][xx] == '#') r.Set(x + static_cast<int>(xx), y0 + 1 + yy, railway::pal::Black);
+                    if (g[yy][xx] == '#') r.Set(x + static_cast<int>(xx), y0 + 1 + yy, railway::kPalBlack);
             x += static_cast<int>(g[0].size()) + 1;
         }
     }
@@ -488,18 +488,18 @@ void LayOutPanel(Built& b) {
             return d.sections.at(a).trackCode < d.sections.at(c).trackCode;
         });
         // The main band across the fragment, and one band per track.
-        r.FillRect(f.left, f.anchorY - 2, kFragW, 5, railway::pal::Black);
+        r.FillRect(f.left, f.anchorY - 2, kFragW, 5, railway::kPalBlack);
         std::map<int, int> rowOf;
         for (std::size_t i = 0; i < tracks.size(); ++i) {
             const int y = f.anchorY + 10 * static_cast<int>(i);
             rowOf[tracks[i]] = y;
-            r.FillRect(f.left + 40, y - 2, 86, 5, railway::pal::Black);
+            r.FillRect(f.left + 40, y - 2, 86, 5, railway::kPalBlack);
         }
         // The throats join the tracks: a bar down each end of the track ladder.
         if (tracks.size() > 1) {
             const int h = 10 * static_cast<int>(tracks.size() - 1) + 5;
-            r.FillRect(f.left + 37, f.anchorY - 2, 3, h, railway::pal::Black);
-            r.FillRect(f.left + 126, f.anchorY - 2, 3, h, railway::pal::Black);
+            r.FillRect(f.left + 37, f.anchorY - 2, 3, h, railway::kPalBlack);
+            r.FillRect(f.left + 126, f.anchorY - 2, 3, h, railway::kPalBlack);
         }
         auto place = [&](int lamp, int x, int y, int shape) {
             if (lamp == 0 || b.places.count(lamp)) return;
@@ -551,14 +551,14 @@ void LayOutPanel(Built& b) {
             x = std::max(f.left + 1, std::min(x, f.right - 11));
             // A second section at the same place goes one track row lower, on a band of its own.
             const int y = f.anchorY - 1 + 10 * level;
-            if (level > 0) r.FillRect(it->second.first == 0 ? f.left : x - 2, y - 1, it->second.first == 0 ? x + 14 - f.left : f.right - x + 3, 5, railway::pal::Black);
+            if (level > 0) r.FillRect(it->second.first == 0 ? f.left : x - 2, y - 1, it->second.first == 0 ? x + 14 - f.left : f.right - x + 3, 5, railway::kPalBlack);
             bool isSwitch = false;
             for (auto& ss : b.switchSections)
                 if (ss.section == sn) {
                     place(ss.common, x, y, 5);
                     place(ss.plus, x + 6, y, 5);
                     place(ss.minus, x + 6, y + 6, 5);
-                    r.FillRect(x + 5, y + 2, 2, 6, railway::pal::Black);
+                    r.FillRect(x + 5, y + 2, 2, 6, railway::kPalBlack);
                     isSwitch = true;
                 }
             if (!isSwitch) place(s.lamp.number, x, y, 10);
