@@ -7,6 +7,7 @@
 // -> 17 -> 18 (dead end); even trains back.
 #include "railway/movement.h"
 
+#include "railway/clock.h"
 #include "railway/plan.h"
 #include "railway/step.h"
 #include "railway/timetable.h"
@@ -439,6 +440,72 @@ TEST_F(Movement, NestedStepsNeverFreeARecordAWalkHolds) {
     Takt(*sim);
     EXPECT_EQ(boxes.pokazano, 1);
     EXPECT_EQ(drugoi.Do_Konca_Gol, 9000 - 300) << "the train moved more than its second";
+}
+
+}  // namespace
+}  // namespace railway
+
+namespace railway {
+namespace {
+
+// The graph duties of the step come before the trains: the day change of the
+// executed graph and the speed charts' column of every whole second.
+TEST(MovementGraphs, DayChangeAndSpeedChartColumn) {
+    struct Case {
+        int chas, min, sek, desyat;
+        int arhiv;
+        std::vector<int> pust;
+        int kolonka;  // the column's growth
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, 1, {1}, 1},
+        {3, 0, 0, 0, 0, {2}, 1},
+        {3, 0, 0, 1, 0, {}, 0},
+        {0, 0, 1, 0, 0, {}, 1},
+        {12, 0, 0, 0, 0, {}, 1},
+    };
+    for (const Case& c : cases) {
+        Sim sim;
+        ASSERT_TRUE(testing::LoadTestSection(sim));
+        testing::ZapisGrafikov g;
+        sim.S.graphs = &g;
+        UstVremya(sim.Clock, c.chas, c.min, c.sek, c.desyat);
+        const int kolonka = sim.Clock.Koord_Graf_Skor;
+        Dvijenie(sim);
+        EXPECT_EQ(g.arhiv, c.arhiv) << c.chas << ":" << c.min << ":" << c.sek << "." << c.desyat;
+        EXPECT_EQ(g.pust, c.pust);
+        EXPECT_EQ(sim.Clock.Koord_Graf_Skor - kolonka, c.kolonka);
+    }
+}
+
+// An overspeed is shown after the pause, but the step goes on with the
+// trains after the fast one.
+TEST(MovementGraphs, OverspeedDoesNotEndTheStep) {
+    Sim sim;
+    ASSERT_TRUE(testing::LoadTestSection(sim));
+    RecordingDialogs dialogs;
+    sim.S.dialogs = &dialogs;
+    testing::FixedRandom rnd{3};
+    sim.S.random = &rnd;
+    testing::NovyiPoezd n;
+    n.vid = 1;
+    n.nomer = 2001;
+    n.sostav = 10;
+    n.sekz = 7;
+    n.do_konca = 10000;
+    n.skor = 300;
+    TRec_Poezd& bystryi = testing::PostavitPoezd(sim, n);
+    n.nomer = 2003;
+    n.sekz = 9;
+    n.skor = 50;
+    TRec_Poezd& sleduyushii = testing::PostavitPoezd(sim, n);
+    sim.Clock.Desyat_Sek = 5;
+    Dvijenie(sim);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "Превышение скорости больше чем на 5 км/ч. (поезд №2001)");
+    EXPECT_EQ(sim.S.defaultPause.count, 1);
+    EXPECT_EQ(bystryi.Do_Konca_Gol, 10000 - 300);
+    EXPECT_EQ(sleduyushii.Do_Konca_Gol, 10000 - 50) << "the step ended at the overspeed";
 }
 
 }  // namespace
