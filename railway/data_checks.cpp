@@ -173,12 +173,16 @@ std::optional<Block> FirstBlockPastValues(const DataFile& d) {
         Block::Data_Stanz_Name,
     };
     const Extent e(d);
+    // Stop marks after the brake test block: the list building rejects the
+    // file there, before it looks at the blocks that follow, so a fault of a
+    // later block is reported as the stop marks' (and a file whose blocks
+    // all fit is left to the list building to reject).
+    const bool stopMarksMisplaced =
+        d.W(1) > 0 && d.Start(Block::Data_Ost_Lok) > d.Start(Block::Data_Prov_Torm);
+    bool pastStopMarks = false;
     for (Block b : kOrder) {
-        // Stop marks after the brake test block: the list building rejects
-        // the file there, before it looks at the blocks that follow.
-        if (b == Block::Data_Ost_Lok && d.W(1) > 0 && d.Start(b) > d.Start(Block::Data_Prov_Torm))
-            return e.Fits(b) ? std::nullopt : std::optional<Block>(b);
-        if (!e.Fits(b)) return b;
+        if (b == Block::Data_Ost_Lok && stopMarksMisplaced) pastStopMarks = true;
+        if (!e.Fits(b)) return pastStopMarks ? Block::Data_Ost_Lok : b;
     }
     return std::nullopt;
 }

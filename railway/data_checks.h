@@ -32,10 +32,10 @@ inline bool WithinValues(const DataFile& d, std::size_t i, std::size_t n) {
 // the end of the values, or a block of a fixed number of words (from the
 // header words or its own count words) that runs past the last value; also
 // a block whose records the list building tests that holds an FFFFh inside
-// a record.  The tested blocks come in the list building's order; stop marks
-// that start after the brake test block end the checks there (the list
-// building reports them before any later block).  Empty when every block
-// fits.
+// a record.  The tested blocks come in the list building's order; when the
+// stop marks start after the brake test block, a fault of theirs or of any
+// later block is given as theirs (the list building reports them first).
+// Empty when every block fits.
 std::optional<Block> FirstBlockPastValues(const DataFile& d);
 
 }  // namespace railway
