@@ -2,6 +2,7 @@
 // on the small test section.
 #include "railway/indication.h"
 #include "railway/interlocking.h"
+#include "railway/load.h"
 #include "railway/step.h"
 #include "test_section.h"
 
@@ -529,6 +530,102 @@ TEST(Interlocking, HighlightFollowsAThrownSwitch) {
     ASSERT_EQ(l.Switch(1).Polojenie, 1);
     EXPECT_EQ(l.LampState(ts::Sw1_Plus), 0);
     EXPECT_EQ(l.LampState(ts::Sw1_Minus), 2);
+}
+
+// The built-in section as the build writes it (data set 1).
+struct BuiltinLine {
+    RecordingDialogs dialogs;
+    Sim sim;
+    BuiltinLine() {
+        sim.S.dialogs = &dialogs;
+        EXPECT_TRUE(LoadSectionFile(sim, std::string(MOLK_BINARY_DIR) + "/run"));
+        EXPECT_EQ(sim.M.Tip_Uchastka(), 1);
+        StartClock(sim);
+        Seconds(1);
+    }
+    void Seconds(int n) {
+        for (int i = 0; i < 10 * n; ++i) Takt(sim);
+    }
+    int LampState(int lamp) { return sim.M.Lamp.GetItem(lamp).Sost; }
+};
+
+TEST(InterlockingBuiltin, SelectingAnotherStationMovesTheNamePlate) {
+    BuiltinLine l;
+    VibrStanz(l.sim, 5);
+    EXPECT_EQ(l.LampState(32), 2);
+    VibrStanz(l.sim, 3);
+    EXPECT_EQ(l.LampState(32), 0);
+    EXPECT_EQ(l.LampState(16), 2);
+    EXPECT_EQ(l.sim.Nom_Vibr_Stanz, 3);
+    // Selecting it again keeps its plate lit.
+    VibrStanz(l.sim, 3);
+    EXPECT_EQ(l.LampState(16), 2);
+    EXPECT_EQ(l.sim.Vibor.Vremya_Vibora, 20);
+}
+
+// The branch's departures ask the direction of their own stretch, not of
+// the one numbered after the station, without looking at the neighbour's
+// commands; the train command waits for that stretch and a cancel
+// withdraws the request from it.
+TEST(InterlockingBuiltin, BranchDeparturesAskTheirOwnStretch) {
+    struct Case {
+        int station, k1, k2;
+        int pereg, napr;
+        int untouched;  // the stretch the plain rule would have named
+    };
+    const Case cases[] = {
+        {13, 21, 11, 13, 0, 12},
+        {13, 31, 41, 12, 1, 13},
+        {14, 32, 41, 13, 1, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("station " + std::to_string(c.station) + " keys " + std::to_string(c.k1) + "-" +
+                     std::to_string(c.k2));
+        for (bool cancel : {false, true}) {
+            BuiltinLine l;
+            for (int n : {12, 13}) l.sim.M.Pereg.GetItem(n).Napr = n == c.pereg ? 1 - c.napr : c.napr;
+            // The plain neighbour on the left sends a train to its right.
+            TKomanda other;
+            other.Stanz = static_cast<std::uint8_t>(c.station - 1);
+            other.Knopka1 = 31;
+            other.Knopka2 = 41;
+            other.Kod = 2;
+            other.Zaderjka = 2;
+            other.Faza = static_cast<std::uint8_t>(l.sim.Clock.Desyat_Sek);
+            if (c.k2 == 11) l.sim.M.Komandi.push_back(other);
+            const std::size_t before = l.sim.M.Komandi.size();
+            VibrStanz(l.sim, c.station);
+            NajatieKnopki(l.sim, c.k1);
+            NajatieKnopki(l.sim, c.k2);
+            ASSERT_EQ(l.sim.M.Komandi.size(), before + 1);
+            EXPECT_EQ(l.sim.M.Pereg.GetItem(c.pereg).Zapros_Napr, c.napr);
+            EXPECT_EQ(l.sim.M.Pereg.GetItem(c.pereg).Taimer_Napr, 3);
+            EXPECT_EQ(l.sim.M.Pereg.GetItem(c.untouched).Zapros_Napr, 2);
+            auto rec = NaitiMarsh(l.sim, c.station, c.k1, c.k2, kMarshPoezd);
+            ASSERT_TRUE(rec);
+            const int signal = SvetoforMarsh(l.sim, *rec);
+            ASSERT_NE(signal, 0);
+            if (cancel) {
+                VibrStanz(l.sim, c.station);
+                UstRejim(l.sim, true, false, false);
+                NajatieKnopki(l.sim, c.k1);
+                NajatieKnopki(l.sim, c.k2);
+                EXPECT_EQ(l.sim.M.Pereg.GetItem(c.pereg).Zapros_Napr, 2);
+                l.Seconds(10);
+                EXPECT_EQ(l.sim.M.Pereg.GetItem(c.pereg).Napr, 1 - c.napr);
+                EXPECT_EQ(l.LampState(signal), 0);
+                continue;
+            }
+            // The stretch turns at its fourth second, the signal opens three seconds later.
+            l.Seconds(4);
+            EXPECT_EQ(l.sim.M.Pereg.GetItem(c.pereg).Napr, c.napr);
+            l.Seconds(2);
+            EXPECT_EQ(l.LampState(signal), 0);
+            l.Seconds(1);
+            EXPECT_EQ(l.LampState(signal), 3);
+            EXPECT_TRUE(l.dialogs.shown.empty());
+        }
+    }
 }
 
 // Every route of the test section, set on an idle section, opens its
