@@ -4,6 +4,7 @@
 #include "railway/interlocking.h"
 #include "railway/load.h"
 #include "railway/step.h"
+#include "railway/topology.h"
 #include "test_section.h"
 
 #include <gtest/gtest.h>
@@ -625,6 +626,30 @@ TEST(InterlockingBuiltin, BranchDeparturesAskTheirOwnStretch) {
             EXPECT_EQ(l.LampState(signal), 3);
             EXPECT_TRUE(l.dialogs.shown.empty());
         }
+    }
+}
+
+// The branch's bells: stretch 13 never rings and stretch 12 only towards
+// the junction; a main-line stretch rings as anywhere.
+TEST(InterlockingBuiltin, BranchBells) {
+    struct Case {
+        int pereg, napr;
+        bool rings;
+    };
+    const Case cases[] = {{11, 1, true}, {12, 1, true}, {12, 0, false}, {13, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("stretch " + std::to_string(c.pereg) + " direction " + std::to_string(c.napr));
+        BuiltinLine l;
+        CountingSound sound;
+        l.sim.S.sound = &sound;
+        TRec_Peregon& p = l.sim.M.Pereg.GetItem(c.pereg);
+        p.Napr = static_cast<std::uint8_t>(c.napr);
+        const int s = c.napr == 1 ? p.Sekz_Posl : p.Sekz_Perv;
+        ASSERT_NE(SvetoforSekz(l.sim, static_cast<unsigned>(s), c.napr), 0);
+        UstSostSekz(l.sim, s, c.napr == 1 ? kSekzZanNechet : kSekzZanChet);
+        l.Seconds(1);
+        EXPECT_EQ(sound.plays, c.rings ? 1 : 0);
+        EXPECT_EQ(p.Taimer_Zvonka != 0, c.rings);
     }
 }
 
