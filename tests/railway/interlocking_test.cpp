@@ -653,6 +653,51 @@ TEST(InterlockingBuiltin, BranchBells) {
     }
 }
 
+// What holds a switch: its own section, and every section of a group that
+// holds it: the pair of kinds 1 and 2, the triple of the other kinds.
+TEST(Interlocking, WhatHoldsASwitch) {
+    struct Case {
+        const char* name;
+        const char* group;  // the [Data_Gr_Str] row
+        int station, k1, k2, sw, occupied;
+        bool waits;
+    };
+    const Case cases[] = {
+        {"own section", "1, 5, 4, 0", 2, 11, 22, 3, ts::St2_Sw3, true},
+        {"other section of a pair", "1, 5, 4, 0", 1, 41, 33, 1, ts::St1_Sw2, true},
+        {"third section of a kind-3 group", "3, 5, 4, 10", 1, 41, 33, 1, ts::St2_Sw3, true},
+        {"third word of a kind-2 pair", "2, 5, 4, 10", 1, 41, 33, 1, ts::St2_Sw3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = kTestSectionText;
+        const std::string from = "1, 5, 4, 0\n";
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, from.size(), std::string(c.group) + "\n");
+        Line l(text);
+        UstSostSekz(l.sim, c.occupied, kSekzZanManevr);
+        l.Enter(c.station, c.k1, c.k2, 'B');
+        ASSERT_EQ(l.sim.M.Komandi.size(), 1u);
+        if (!c.waits) {
+            l.Seconds(4);
+            EXPECT_EQ(l.Switch(c.sw).Polojenie, 0);
+            l.Seconds(1);
+            EXPECT_EQ(l.Switch(c.sw).Polojenie, 1);
+            continue;
+        }
+        l.Seconds(10);
+        EXPECT_EQ(l.Switch(c.sw).Polojenie, 0);
+        EXPECT_EQ(l.Switch(c.sw).Taimer, 4);
+        UstSostSekz(l.sim, c.occupied, kSekzSvobodna);
+        l.Seconds(4);
+        EXPECT_EQ(l.Switch(c.sw).Polojenie, 0);
+        l.Seconds(1);
+        EXPECT_EQ(l.Switch(c.sw).Polojenie, 1);
+        EXPECT_TRUE(l.dialogs.shown.empty());
+    }
+}
+
 // Every route of the test section, set on an idle section, opens its
 // signal within its countdowns and releases cleanly, with no message box.
 TEST(Interlocking, EveryKeypadRouteSetsAndReleases) {
