@@ -187,6 +187,22 @@ TEST(Interlocking, CancelAndRelease) {
         EXPECT_TRUE(l.sim.M.Ust_Marsh.empty());
     }
     {
+        SCOPED_TRACE("cancel a pending train command after its switches have moved");
+        Line l;
+        l.Enter(1, 41, 33);
+        l.Seconds(5);
+        ASSERT_EQ(l.Switch(1).Polojenie, 1);
+        ASSERT_EQ(l.Switch(2).Polojenie, 1);
+        l.Enter(1, 41, 33, 'C');
+        l.Seconds(10);
+        EXPECT_TRUE(l.sim.M.Komandi.empty());
+        EXPECT_TRUE(l.sim.M.Ust_Marsh.empty());
+        EXPECT_EQ(l.LampState(ts::St1_Entry_Even), 0);
+        EXPECT_EQ(l.Switch(1).Polojenie, 1);  // thrown switches stay thrown
+        EXPECT_EQ(l.Switch(2).Polojenie, 1);
+        EXPECT_EQ(l.SekzState(ts::St1_3), 0);
+    }
+    {
         SCOPED_TRACE("release a set route");
         Line l;
         l.Enter(1, 41, 31);
@@ -292,6 +308,9 @@ TEST(Interlocking, ThroughRunQueuesBothHalves) {
     EXPECT_EQ(l.sim.M.Komandi[1].Knopka1, 31);
     EXPECT_EQ(l.sim.M.Komandi[1].Knopka2, 41);
     EXPECT_EQ(l.Stretch(2).Zapros_Napr, 1);
+    // Each half blinks its own keys: 11, 21 and 31, 41 of station 2.
+    for (std::size_t entry : {4u, 5u, 7u, 9u}) EXPECT_EQ(l.sim.M.Mig_Sost[entry] & 0x0F, 1) << entry;
+    EXPECT_EQ(l.sim.M.Mig_Sost[6] & 0x0F, 0);
 }
 
 TEST(Interlocking, SwitchWaitsForItsSectionsAndGroup) {
@@ -366,8 +385,12 @@ TEST(Interlocking, ApproachBellRingsAtAClosedEntrySignal) {
     EXPECT_EQ(sound.plays, 1);
     l.Seconds(59);
     EXPECT_EQ(sound.plays, 1);
-    l.Seconds(2);
+    // The countdown reaches 0 sixty seconds after the ring; the next step rings.
+    l.Seconds(1);
+    EXPECT_EQ(sound.plays, 1);
+    l.Steps(1);
     EXPECT_EQ(sound.plays, 2);
+    l.Steps(9);
     // The signal opens for the train: the bell stops at once.
     l.Enter(2, 11, 21);
     l.Seconds(3);
