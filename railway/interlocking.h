@@ -59,6 +59,14 @@ std::uint16_t SvetoforMarsh(const Sim& sim, const MarshRec& r);
 template <class Visit>
 bool ObhodMarsh(Sim& sim, const MarshRec& r, Visit&& visit);
 
+// A route that leaves a station track through a throat which picks its
+// track by a switch group (a special-state byte) turns that group to the
+// route's start track when the route is set, as the duty officer does for
+// his own departures; the signal at the start then finds the way behind it
+// set for the track.  Nothing for a route whose first section leads back
+// by a fixed lead or a switch, or whose start is no station track.
+void SetThroatGroup(Sim& sim, const MarshRec& r);
+
 // ------------------------------------------ the stretch behind a route key
 
 // Which stretch a key of a station leads onto, and in which direction a

@@ -125,6 +125,7 @@ Outcome SetRoute(Sim& sim, TKomanda& k, const MarshRec& r) {
     ObhodMarsh(sim, r, [&](unsigned s) {
         if (train || sim.M.Sekziya.GetItem(s).Sost == 0) UstSostSekz(sim, static_cast<int>(s), 4);
     });
+    SetThroatGroup(sim, r);
     if (const auto g = SvetoforMarsh(sim, r)) UstLamp(sim, g, train ? 3 : 2);
     sim.M.Ust_Marsh.push_back(TUst_Marsh{k.Stanz, k.Knopka1, k.Knopka2, k.Kod});
     StopBlink(sim, r);

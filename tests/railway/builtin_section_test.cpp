@@ -5,6 +5,7 @@
 // transition leads back, every kilometre point adds up exactly, every route
 // record walks to its end.
 #include "railway/data_file.h"
+#include "railway/interlocking.h"
 #include "railway/load.h"
 #include "railway/sim.h"
 #include "railway/atlas.h"
@@ -536,15 +537,20 @@ TEST_F(BuiltinSection, RouteRecordsWalkToTheirEnd) {
                     ++steps;
                 }
                 EXPECT_EQ(s, last) << what << " does not reach its last section within 10 steps";
-                // The signal counts as open only when the way behind it is set for the start section.
+                // The signal counts as open only when the way behind it is set for the start
+                // section, once the route is set (a throat's switch group turned to the track).
+                const auto rec = NaitiMarsh(S(), station, from, to, b == Block::Data_Marsh_P ? kMarshPoezd : kMarshManevr);
+                ASSERT_TRUE(rec.has_value()) << what;
+                SetThroatGroup(S(), *rec);
                 EXPECT_EQ(SledSekz(S(), SledSekz(S(), start, dir), 1 - dir), start) << what;
             }
         }
     }
     Reset();
     EXPECT_GT(records, 0);
-    // The stations without a duty officer are worked from the keypad.
-    for (int station : {2, 4, 6, 8, 9, 10, 11, 13, 14})
+    // The stations without a duty officer are worked from the keypad, and so
+    // are the staffed ones on the ways that no special state picks.
+    for (int station : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14})
         EXPECT_TRUE(withRoutes.count(station)) << "station " << station << " has no keypad routes";
 }
 
@@ -747,6 +753,9 @@ TEST(BuiltinSectionRoutes, EveryTrainRouteIsSet) {
         std::vector<int> sections;
         EXPECT_TRUE(ObhodMarsh(l.sim, *rec, [&](int s) { sections.push_back(s); })) << what;
         for (int s : sections) EXPECT_EQ(l.sim.M.Sekziya.GetItem(s).Sost, 2) << what << ": section " << s << " not locked";
+        // A train standing at the start may go: the way behind the signal is set for it.
+        const int start = MarshWord(l.sim, *rec, kMarshNach), dir = NaprMarsh(rt.from);
+        EXPECT_TRUE(ProvSvetofor(l.sim, start, 0, dir)) << what << ": the signal is not open for section " << start;
         ASSERT_EQ(l.sim.M.Ust_Marsh.size(), 1u) << what;
         EXPECT_TRUE(l.sim.M.Komandi.empty()) << what;
         EXPECT_TRUE(l.dialogs.shown.empty()) << what;

@@ -240,6 +240,12 @@ void ParseLine(const Line& l, Description& d) {
         s.lead[1] = ToLead(l, l.Str("d1"));
         s.signal[0] = ToLamp(l, l.Str("sig0"));
         s.signal[1] = ToLamp(l, l.Str("sig1"));
+        if (l.Has("chosen")) {
+            for (const std::string& dir : Split(l.Str("chosen"), ',')) {
+                if (dir != "0" && dir != "1") l.Fail("chosen= takes the directions 0 and 1");
+                s.chosen[dir == "1" ? 1 : 0] = true;
+            }
+        }
         if (l.Has("v")) Speeds(l, l.Str("v"), s.speed, s.speedFreight, &s.speedSide);
         if (l.Has("track")) {
             s.isTrack = true;

@@ -44,6 +44,7 @@ struct Section {
     int sideLength = 0;     // metres on the diverging branch, 0 = none
     Lead lead[2];
     LampRef signal[2];
+    bool chosen[2] = {false, false};  // the program picks the way in that direction by special states
     int speed = 80, speedFreight = 80, speedSide = 40;
     LampRef lamp;           // a single lamp ([Data_Sekz]); track rows and switch sections have their own
     // Station track ([Data_Put] row).

@@ -329,7 +329,7 @@ bool FindWay(const Built& b, int start, int goal, int dir, std::vector<int>& dem
         auto it = b.d.sections.find(s);
         if (it == b.d.sections.end()) return false;
         const Lead& l = it->second.lead[dir];
-        if (l.kind == Lead::Group || l.kind == Lead::Flag) return false;
+        if (l.kind == Lead::Group || l.kind == Lead::Flag || it->second.chosen[dir]) return false;
         for (auto [next, pos] : Nexts(b, it->second, dir)) {
             if (next == 0) continue;
             const std::size_t mark = demands.size();
