@@ -192,16 +192,10 @@ int SkorostSekz(Sim& sim, unsigned s, int kind) {
 
 int Stanz_Put_Sekz(const Model& m, unsigned s, int what) {
     const DataFile& d = m.Data;
-    const std::size_t start = d.Start(Block::Data_Put);
-    if (start == 0) return 0;
-    // Bounded by the values read, should the end mark be missing.
-    for (std::size_t row = start; row < d.ValueCount; row += kPutWords) {
-        const std::uint16_t sekz = d.W(row);
-        if (sekz == 0xFFFF) break;
-        if (d.W(row + kPutKategoriya) == kPutNoTrackRow) continue;
-        if (sekz == s) return d.W(row + (what == 1 ? kPutStanz : kPutKod));
-    }
-    return 0;
+    const std::size_t row = NaitiStrokuPut(d, [&](std::size_t r) {
+        return d.W(r + kPutKategoriya) != kPutNoTrackRow && d.W(r + kPutSekz) == s;
+    });
+    return row == 0 ? 0 : d.W(row + (what == 1 ? kPutStanz : kPutKod));
 }
 
 bool ProvDannyeSekz(Model& m, IDialogs& dialogs) {

@@ -34,15 +34,10 @@ std::string Put_Str(IDialogs& dialogs, int kod, std::string_view shablon) {
 
 std::uint16_t Konv_Put_Sekz(const Model& m, int stanz, int kod) {
     const DataFile& d = m.Data;
-    const std::size_t start = d.Start(Block::Data_Put);
-    if (start == 0) return 0;
-    // Bounded by the values read, should the end mark be missing.
-    for (std::size_t row = start; row < d.ValueCount; row += kPutWords) {
-        const std::uint16_t sekz = d.W(row);
-        if (sekz == 0xFFFF) break;
-        if (d.W(row + kPutStanz) == stanz && d.W(row + kPutKod) == kod) return sekz;
-    }
-    return 0;
+    const std::size_t row = NaitiStrokuPut(d, [&](std::size_t r) {
+        return d.W(r + kPutStanz) == stanz && d.W(r + kPutKod) == kod;
+    });
+    return row == 0 ? 0 : d.W(row + kPutSekz);
 }
 
 }  // namespace railway

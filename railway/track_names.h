@@ -32,4 +32,16 @@ inline constexpr unsigned kPutWords = 7;
 inline constexpr unsigned kPutSekz = 0, kPutStanz = 3, kPutKod = 4, kPutKategoriya = 5;
 inline constexpr std::uint16_t kPutNoTrackRow = 6;  // category of a row that is no station track
 
+// The first [Data_Put] row (its Mas_Data index) for which match(row) holds,
+// walking from the block's start to its end mark, and never past the values
+// read should the end mark be missing; 0 when none.
+template <class Match>
+std::size_t NaitiStrokuPut(const DataFile& d, Match&& match) {
+    const std::size_t start = d.Start(Block::Data_Put);
+    if (start == 0) return 0;
+    for (std::size_t row = start; row < d.ValueCount && d.W(row) != 0xFFFF; row += kPutWords)
+        if (match(row)) return row;
+    return 0;
+}
+
 }  // namespace railway
