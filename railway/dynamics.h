@@ -113,7 +113,9 @@ void NovZapasTorm(TRec_Poezd& t, int lim, IRandom& rnd);
 // These walk the track ahead with the topology look-ups; every walk is
 // bounded by the number of sections and allocates nothing.
 
-// Free blocks ahead of section s for a train (kinds 1-4): 0, 1 or 2.  For
+// Free blocks ahead of section s for a train (kinds 1-4): 0, 1 or 2.  Short
+// sections are passed over and a block ends at the end of a long one (its
+// signal, or without one the sections up to the next long one free).  For
 // any other kind (the shunting engine): 3 when the movement may go on beyond
 // s, 0 when it must stop at its end.
 int Vich_Svob_Blok(Sim& sim, const TRec_Poezd& t, unsigned s);

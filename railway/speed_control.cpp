@@ -38,9 +38,16 @@ unsigned DoDlinnoi(Sim& sim, unsigned s, int napr) {
     return 0;
 }
 
+bool Zanyata(const Sim& sim, unsigned s) { return sim.M.Sekziya.Has(s) && sim.M.Sekziya.GetItem(s).Sost == 1; }
+
 // The test of one long section's block: its end signal open for a train,
-// or without a signal the next section free.  On success s moves to the
-// next section (0 when there is none beyond an open signal).
+// or without a signal the block beyond it free.  That block is the next
+// section, which must be free, and when the next section is short, the
+// short sections after it and the long section they lead to as well: the
+// walk passes short sections over and judges the block at the end of the
+// long one, so a train standing in any of them closes the block, not only
+// one in the section right after the signal's place.  On success s moves to
+// the next section (0 when there is none beyond an open signal).
 bool BlokSvoboden(Sim& sim, unsigned& s, int napr) {
     if (SvetoforSekz(sim, s, napr) != 0) {
         if (!ProvSvetofor(sim, s, 0, napr)) return false;
@@ -49,6 +56,12 @@ bool BlokSvoboden(Sim& sim, unsigned& s, int napr) {
     }
     const unsigned next = SledSekz(sim, s, napr);
     if (next == 0 || !Svobodna(sim, next)) return false;
+    unsigned k = next;
+    for (std::size_t n = PredelShagov(sim); n > 0 && !Dlinnaya(sim, k); --n) {
+        k = SledSekz(sim, k, napr);
+        if (k == 0) break;
+        if (Zanyata(sim, k)) return false;
+    }
     s = next;
     return true;
 }
