@@ -415,7 +415,27 @@ void AddClosePairs(Built& b) {
 
 // ---------------------------------------------------------------- panel bitmap
 
-constexpr int kFragW = 170, kCellW = 180, kCellH = 150, kNamesH = 150, kPerRow = 5;
+constexpr int kFragW = 170, kCellW = 180, kCellH = 175, kNamesH = 150, kPerRow = 5, kRowH = 12;
+// Columns of a fragment, from its left edge: where the throat ladders leave
+// the main band and where the tracks begin and end.
+constexpr int kLadderStart = 16, kTrackLeft = 40, kTrackRight = 125, kLadderEnd = 149;
+
+// Small digits, 3 x 5 pixels, for the track numbers.
+void DrawNumber(railway::Raster& r, int value, int centreX, int top) {
+    static const char* const kDigits[10][5] = {
+        {"###", "#.#", "#.#", "#.#", "###"}, {".#.", "##.", ".#.", ".#.", "###"}, {"###", "..#", "###", "#..", "###"},
+        {"###", "..#", ".##", "..#", "###"}, {"#.#", "#.#", "###", "..#", "..#"}, {"###", "#..", "###", "..#", "###"},
+        {"###", "#..", "###", "#.#", "###"}, {"###", "..#", ".#.", ".#.", ".#."}, {"###", "#.#", "###", "#.#", "###"},
+        {"###", "#.#", "###", "..#", "###"}};
+    const std::string text = std::to_string(value);
+    int x = centreX - (4 * static_cast<int>(text.size()) - 1) / 2;
+    for (char c : text) {
+        for (int yy = 0; yy < 5; ++yy)
+            for (int xx = 0; xx < 3; ++xx)
+                if (kDigits[c - '0'][yy][xx] == '#') r.Set(x + xx, top + yy, railway::kPalBlack);
+        x += 4;
+    }
+}
 
 // The nominative form of a station name: base + first form + suffix, "&" dropped.
 std::string Nominative(const std::string& name) {
@@ -469,6 +489,7 @@ void LayOutPanel(Built& b) {
         }
     }
 
+    std::vector<std::pair<int, int>> masts;  // top pixel of each signal's mast
     for (auto& [n, st] : d.stations) {
         const int col = (n - 1) % kPerRow, row = (n - 1) / kPerRow;
         Fragment f;
@@ -487,23 +508,50 @@ void LayOutPanel(Built& b) {
         std::stable_sort(tracks.begin(), tracks.end(), [&](int a, int c) {
             return d.sections.at(a).trackCode < d.sections.at(c).trackCode;
         });
-        // The main band across the fragment, and one band per track.
+        // The main band across the fragment, one band per track, and a
+        // ladder in each throat that leads the tracks off the main band on
+        // a diagonal; each track begins where the ladder crosses its row.
         r.FillRect(f.left, f.anchorY - 2, kFragW, 5, railway::kPalBlack);
         std::map<int, int> rowOf;
-        for (std::size_t i = 0; i < tracks.size(); ++i) {
-            const int y = f.anchorY + 10 * static_cast<int>(i);
-            rowOf[tracks[i]] = y;
-            r.FillRect(f.left + 40, y - 2, 86, 5, railway::kPalBlack);
-        }
-        // The throats join the tracks: a bar down each end of the track ladder.
+        const int y0 = f.anchorY, yLast = f.anchorY + kRowH * (static_cast<int>(tracks.size()) - 1);
+        const int ladderL0 = f.left + kLadderStart, ladderL1 = f.left + kTrackLeft;
+        const int ladderR0 = f.left + kLadderEnd, ladderR1 = f.left + kTrackRight;
+        auto ladderX = [&](int side, int yy) {
+            if (yLast == y0) return side == 0 ? ladderL1 : ladderR1;
+            const int a = side == 0 ? ladderL0 : ladderR0, z = side == 0 ? ladderL1 : ladderR1;
+            return a + (z - a) * (yy - y0) / (yLast - y0);
+        };
         if (tracks.size() > 1) {
-            const int h = 10 * static_cast<int>(tracks.size() - 1) + 5;
-            r.FillRect(f.left + 37, f.anchorY - 2, 3, h, railway::kPalBlack);
-            r.FillRect(f.left + 126, f.anchorY - 2, 3, h, railway::kPalBlack);
+            // A band three pixels thick along each diagonal.
+            const int steps = 4 * std::max(yLast - y0, ladderL1 - ladderL0);
+            for (int k = 0; k <= steps; ++k)
+                for (auto [a, z] : {std::pair{ladderL0, ladderL1}, std::pair{ladderR0, ladderR1}}) {
+                    const int xx = a + (z - a) * k / steps, yy = y0 + (yLast - y0) * k / steps;
+                    r.FillRect(xx - 1, yy - 1, 3, 3, railway::kPalBlack);
+                }
+        }
+        for (std::size_t i = 0; i < tracks.size(); ++i) {
+            const int y = f.anchorY + kRowH * static_cast<int>(i);
+            rowOf[tracks[i]] = y;
+            const int xl = ladderX(0, y), xr = ladderX(1, y);
+            r.FillRect(xl, y - 2, xr - xl + 1, 5, railway::kPalBlack);
+            // Insulating joints where the track section begins and ends.
+            r.FillRect(f.left + kTrackLeft + 4, y - 1, 1, 3, railway::kPalFon);
+            r.FillRect(f.left + kTrackRight - 4, y - 1, 1, 3, railway::kPalFon);
+            // The track's number under its band, in the middle.
+            DrawNumber(r, d.sections.at(tracks[i]).trackCode, f.left + 83, y + 4);
         }
         auto place = [&](int lamp, int x, int y, int shape) {
             if (lamp == 0 || b.places.count(lamp)) return;
             b.places[lamp] = {x, y, shape};
+        };
+        // A signal: its lamp is the head, a mast beside it stands on the band;
+        // direction 0 signals face left (mast on the right), direction 1 right.
+        auto placeSignal = [&](int lamp, int x, int y, int dir) {
+            if (lamp == 0 || b.places.count(lamp)) return;
+            place(lamp, x, y, 4);
+            masts.push_back({dir == 0 ? x + 5 : x - 2, y});
+            masts.push_back({dir == 0 ? x + 4 : x - 1, -(y + 1)});  // the arm to the head
         };
         for (int sn : tracks) {
             const Section& s = d.sections.at(sn);
@@ -513,8 +561,8 @@ void LayOutPanel(Built& b) {
                     const int w = std::max(2, (56 - 2 * (tr.count - 1)) / tr.count);
                     for (int j = 0; j < tr.count; ++j) place(tr.firstLamp + j, f.left + 54 + j * (w + 2), y - 1, w);
                 }
-            place(s.signal[0].number, f.left + 46, y - 7, 4);
-            place(s.signal[1].number, f.left + 116, y - 7, 4);
+            placeSignal(s.signal[0].number, f.left + 46, y - 7, 0);
+            placeSignal(s.signal[1].number, f.left + 116, y - 7, 1);
         }
         // Throat and entry sections: left of the tracks those reached in
         // direction 0, right those reached in direction 1.
@@ -550,11 +598,20 @@ void LayOutPanel(Built& b) {
                 x = f.left + 116 + 13 * (it->second.second - 1);
             x = std::max(f.left + 1, std::min(x, f.right - 11));
             // A second section at the same place goes one track row lower, on a band of its own.
-            const int y = f.anchorY - 1 + 10 * level;
+            const int y = f.anchorY - 1 + kRowH * level;
             if (level > 0) r.FillRect(it->second.first == 0 ? f.left : x - 2, y - 1, it->second.first == 0 ? x + 14 - f.left : f.right - x + 3, 5, railway::kPalBlack);
             bool isSwitch = false;
             for (auto& ss : b.switchSections)
-                if (ss.section == sn) {
+                if (ss.section == sn && level == 0 && it != side.end() && it->second.second == 1 && tracks.size() > 1) {
+                    // The switch where the ladder leaves the main band: the
+                    // common lamp before the point, the straight branch on the
+                    // main band after it, the diverging one on the ladder.
+                    const int sd = it->second.first, px = sd == 0 ? ladderL0 : ladderR0;
+                    place(ss.common, sd == 0 ? px - 8 : px + 4, y, 5);
+                    place(ss.plus, sd == 0 ? px + 3 : px - 8, y, 5);
+                    place(ss.minus, ladderX(sd, y0 + 6) - 2, y0 + 5, 5);
+                    isSwitch = true;
+                } else if (ss.section == sn) {
                     place(ss.common, x, y, 5);
                     place(ss.plus, x + 6, y, 5);
                     place(ss.minus, x + 6, y + 6, 5);
@@ -562,8 +619,8 @@ void LayOutPanel(Built& b) {
                     isSwitch = true;
                 }
             if (!isSwitch) place(s.lamp.number, x, y, 10);
-            place(s.signal[0].number, x, y - 7, 4);
-            place(s.signal[1].number, x + 6, y - 7, 4);
+            placeSignal(s.signal[0].number, x, y - 7, 0);
+            placeSignal(s.signal[1].number, x + 6, y - 7, 1);
         }
         // Route key lamps: the main lines at the fragment's edges, the track
         // ends beside the tracks.
@@ -578,9 +635,15 @@ void LayOutPanel(Built& b) {
             if (st == n) place(lamp, f.left + 30 + 8 * extra++, f.bottom - 6, 4);
         // Entry signals that stand on the stretches' end sections.
         for (auto& [k, s] : d.stretches) {
-            if (s.right == n) place(s.entry1.number, f.left + 2, f.anchorY - 7, 4);
-            if (s.left == n) place(s.entry0.number, f.right - 5, f.anchorY - 7, 4);
+            if (s.right == n) placeSignal(s.entry1.number, f.left + 2, f.anchorY - 7, 1);
+            if (s.left == n) placeSignal(s.entry0.number, f.right - 5, f.anchorY - 7, 0);
         }
+    }
+    for (auto [x, y] : masts) {
+        if (y < 0)
+            r.Set(x, -y, railway::kPalBlack);
+        else
+            r.FillRect(x, y + 1, 1, 5, railway::kPalBlack);  // from the head's middle down to the band
     }
     for (auto& [lamp, p] : b.places) DrawLamp(r, p);
 }
