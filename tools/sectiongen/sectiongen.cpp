@@ -583,6 +583,31 @@ void LayOutPanel(Built& b) {
                 }
             }
         }
+        // Sections that no track reaches but that lead to the tracks (an
+        // entry whose throat picks the track by a group) stand on the side
+        // they lead in from.
+        for (auto& [sn, s] : d.sections) {
+            if (s.station != n || s.isTrack || side.count(sn)) continue;
+            for (int dir = 0; dir < 2 && !side.count(sn); ++dir) {
+                int at = sn;
+                for (int k = 1; k <= 4 && at != 0; ++k) {
+                    const auto nexts = Nexts(b, d.sections.at(at), dir);
+                    bool track = false;
+                    for (auto [next, pos] : nexts) {
+                        (void)pos;
+                        auto it = d.sections.find(next);
+                        track = track || (it != d.sections.end() && it->second.isTrack && it->second.station == n);
+                    }
+                    if (track) {
+                        side[sn] = {1 - dir, k};
+                        break;
+                    }
+                    at = nexts.size() == 1 && d.sections.count(nexts[0].first) && d.sections.at(nexts[0].first).station == n
+                             ? nexts[0].first
+                             : 0;
+                }
+            }
+        }
         int spare = 0;
         std::map<std::pair<int, int>, int> slotUse;  // (side, distance) -> sections already there
         for (auto& [sn, s] : d.sections) {
