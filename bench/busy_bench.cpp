@@ -1,11 +1,14 @@
 // A busy line: simulated steps per second with 48 trains of all kinds
 // running round a long ring of block sections behind one another.
 //
-// The ring is added to the small test section: 160 sections of 1 to 2 km
-// without signals (automatic block by occupancy), some of them limited to
-// 60 km/h, so that the trains keep running for as long as the benchmark
-// lasts.  The counters show the trains moving at the end and the error
-// pauses (an overspeed would pause), which must be 0.
+// The ring is added to the small test section: 160 sections without
+// signals (automatic block by occupancy), some of them limited to 60 km/h,
+// so that the trains keep running for as long as the benchmark lasts.  One
+// ring has sections of 1 to 2 km only; the other has short sections of
+// 400 m between the long ones, one or two at a time, which a block takes in
+// with the long section they lead to.  The counters show the trains moving
+// at the end and the error pauses (an overspeed would pause), which must be
+// 0.
 #include "railway/dynamics.h"
 #include "railway/indication.h"
 #include "railway/load.h"
@@ -28,9 +31,17 @@ using railway::TRec_Poezd;
 constexpr int kPervaya = 21;   // first section of the ring
 constexpr int kKolco = 160;    // sections of the ring
 constexpr int kPoezda = 48;
-const int kDliny[] = {1500, 1200, 2000, 1400, 1800, 1000};  // metres, in turn
+constexpr int kDlinyDlinnye[] = {1500, 1200, 2000, 1400, 1800, 1000};  // metres, in turn
+constexpr int kDlinySKorotkimi[] = {1500, 400, 1200, 400, 400, 2000, 1400, 400, 1800, 400, 400, 1000};
 
-std::string TekstSKolcom() {
+struct Kolco {
+    const int* dliny;
+    int n;
+    int Dlina(int i) const { return dliny[i % n]; }
+};
+constexpr Kolco kKolca[] = {{kDlinyDlinnye, 6}, {kDlinySKorotkimi, 12}};
+
+std::string TekstSKolcom(const Kolco& k) {
     std::string text = railway::testing::kTestSectionText;
     const std::string header = "2, 3, 5, 21, 0, 10";
     const std::size_t h = text.find(header);
@@ -43,7 +54,7 @@ std::string TekstSKolcom() {
         const int next = kPervaya + (i + 1) % kKolco;
         const int speed = (i % 12 == 4) ? 60 : 100;  // a 1.8 km stretch of 60 km/h now and then
         ring += "0, " + std::to_string(prev) + ", 0, 0, " + std::to_string(next) + ", 0, " +
-                std::to_string(kDliny[i % 6]) + ", 0, 0, 0, " + std::to_string(speed) + ", 80, 0\n";
+                std::to_string(k.Dlina(i)) + ", 0, 0, 0, " + std::to_string(speed) + ", 80, 0\n";
     }
     const std::size_t at = text.find("\n[Data_Ost_Lok]");
     if (at == std::string::npos) throw std::runtime_error("[Data_Ost_Lok] not found");
@@ -53,10 +64,10 @@ std::string TekstSKolcom() {
 
 // Trains as formation puts them on the line, one in every few sections of
 // 1 km or more, all running in direction 1.
-void PostavitPoezda(Sim& sim) {
+void PostavitPoezda(Sim& sim, const Kolco& k) {
     int placed = 0;
     for (int i = 0, next = 0; i < kKolco && placed < kPoezda; ++i) {
-        if (kDliny[i % 6] < 1000 || i < next) continue;
+        if (k.Dlina(i) < 1000 || i < next) continue;
         next = i + 3;
         const int vid = 1 + placed % 4;
         auto t = std::make_unique<TRec_Poezd>();
@@ -84,13 +95,15 @@ void PostavitPoezda(Sim& sim) {
     if (placed < kPoezda) throw std::runtime_error("the ring holds too few trains");
 }
 
+// Argument: 0 the ring of long sections, 1 the ring with short ones.
 void BM_BusyLineStep(benchmark::State& state) {
+    const Kolco& k = kKolca[state.range(0)];
     Sim sim;
-    if (!railway::LoadSectionText(sim, railway::testing::Utf8ToCp866(TekstSKolcom())))
+    if (!railway::LoadSectionText(sim, railway::testing::Utf8ToCp866(TekstSKolcom(k))))
         throw std::runtime_error("the ring section does not load");
     railway::UstVremya(sim.Clock, 8, 0, 0, 0);
     railway::StartClock(sim);
-    PostavitPoezda(sim);
+    PostavitPoezda(sim, k);
     // Ten simulated minutes first, so that every train is under way.
     for (int i = 0; i < 6000; ++i) railway::Takt(sim);
     for (auto _ : state) railway::Takt(sim);
@@ -103,6 +116,6 @@ void BM_BusyLineStep(benchmark::State& state) {
     state.counters["moving_at_end"] = dvijutsya;
     state.counters["error_pauses"] = sim.S.defaultPause.count;
 }
-BENCHMARK(BM_BusyLineStep)->MinTime(2.0);
+BENCHMARK(BM_BusyLineStep)->Arg(0)->Arg(1)->MinTime(2.0);
 
 }  // namespace
