@@ -49,10 +49,9 @@ std::string TekstSKolcom(const Kolco& k) {
     text.replace(h, header.size(), "2, 3, 5, " + std::to_string(kPervaya + kKolco) + ", 0, 10");
     std::string ring;
     for (int i = 0; i < kKolco; ++i) {
-        const int s = kPervaya + i;
         const int prev = kPervaya + (i + kKolco - 1) % kKolco;
         const int next = kPervaya + (i + 1) % kKolco;
-        const int speed = (i % 12 == 4) ? 60 : 100;  // a 1.8 km stretch of 60 km/h now and then
+        const int speed = (i % 12 == 4) ? 60 : 100;  // a section of 60 km/h now and then
         ring += "0, " + std::to_string(prev) + ", 0, 0, " + std::to_string(next) + ", 0, " +
                 std::to_string(k.Dlina(i)) + ", 0, 0, 0, " + std::to_string(speed) + ", 80, 0\n";
     }

@@ -175,6 +175,9 @@ struct TRec_Poezd {
     std::uint8_t Vozrast = 0;
     std::uint16_t Do_Ostanovki = 0;
     std::uint8_t St_Ostanovki = 0;
+    // Working state, not saved: 1 once the walk over the train's own
+    // sections has failed and been reported, until it reaches the tail again.
+    std::uint8_t Oshibka_Sekz = 0;
 };
 
 struct TRec_Data_Str {

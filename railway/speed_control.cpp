@@ -2,6 +2,7 @@
 // control, walking the sections with the topology look-ups.
 #include "railway/dynamics.h"
 
+#include "railway/movement.h"
 #include "railway/rounding.h"
 #include "railway/topology.h"
 
@@ -72,15 +73,23 @@ std::string Hex4(unsigned v) {
     return buf;
 }
 
-void OshibkaSledSekz(Sim& sim, int nomer, unsigned s) {
-    sim.S.pause->Pause();
-    BoxRequest box;
-    box.text = "Ошибка при вычислении следующей секции (поезд №" + std::to_string(nomer) + ", секция - " + Hex4(s) +
-               "h)";
-    box.caption = "Error";
-    box.icon = BoxIcon::Error;
-    box.buttons = BoxButtons::Ok;
-    sim.S.dialogs->Show(box);
+// The lowest limit of the sections from `ot` to `do_` along the track in
+// direction napr, both ends included, taken into lim; at most 10 steps.
+// False when the walk does not get there: there is no next section, or the
+// tenth step is passed; `gde` is then the last section reached.
+bool LimNaPuti(Sim& sim, unsigned ot, unsigned do_, int napr, int vid, int& lim, unsigned& gde) {
+    unsigned s = ot;
+    lim = std::min(lim, SkorostSekz(sim, s, vid));
+    for (int shag = 0; s != do_; ++shag) {
+        const unsigned prev = s;
+        s = shag < 10 ? SledSekz(sim, s, napr) : 0;
+        if (s == 0) {
+            gde = prev;
+            return false;
+        }
+        lim = std::min(lim, SkorostSekz(sim, s, vid));
+    }
+    return true;
 }
 
 }  // namespace
@@ -111,16 +120,25 @@ int UpravlenieSkorostyu(Sim& sim, TRec_Poezd& t, int z) {
     // 1. The current limit over the train's own sections, head to tail.
     int lim = kBezOgr;
     {
-        unsigned s = t.Sekz_Gol;
-        lim = std::min(lim, SkorostSekz(sim, s, vid));
-        for (int shag = 0; s != t.Sekz_Hv; ++shag) {
-            const unsigned prev = s;
-            s = shag < 10 ? SledSekz(sim, s, napr ^ 1) : 0;
-            if (s == 0) {
-                OshibkaSledSekz(sim, t.Nomer, prev);
-                break;
+        unsigned gde = 0;
+        if (LimNaPuti(sim, t.Sekz_Gol, t.Sekz_Hv, napr ^ 1, vid, lim, gde)) {
+            t.Oshibka_Sekz = 0;
+        } else {
+            // The tail is not behind the head as the switches lie now: the
+            // train stands across a switch set the other way (run through
+            // from its heel) or its record is damaged.  The tail follows the
+            // head the way the train came, so its sections are taken from the
+            // tail forward; when that fails too, the limit found so far
+            // stands.  The fault is reported once, not every second, until
+            // the walk reaches the tail again.
+            int lim_vpered = kBezOgr;
+            unsigned gde_vpered = 0;
+            if (LimNaPuti(sim, t.Sekz_Hv, t.Sekz_Gol, napr, vid, lim_vpered, gde_vpered)) lim = lim_vpered;
+            if (t.Oshibka_Sekz == 0) {
+                t.Oshibka_Sekz = 1;  // before the box: steps may run while it is open
+                OshibkaPoezda(sim, "Ошибка при вычислении следующей секции (поезд №" + std::to_string(t.Nomer) +
+                                       ", секция - " + Hex4(gde) + "h)");
             }
-            lim = std::min(lim, SkorostSekz(sim, s, vid));
         }
     }
     lim = std::min<int>(lim, t.Skor_Max);

@@ -146,13 +146,18 @@ TEST_F(SpeedControl, OwnSectionsWalkMustReachTheTail) {
         const char* what;
         int gol, hv;
         const char* msg;
+        int lim;
     };
+    // 60 km/h of the station tracks and switches on the way governs, and
+    // 40 km/h of track 3 for a freight train standing on it.
     const Case cases[] = {
-        {"ten steps back reach the tail", ts::St3_I, 7, nullptr},
+        {"ten steps back reach the tail", ts::St3_I, 7, nullptr, 167},
         {"the eleventh step is an error", ts::St3_I, 6,
-         "Ошибка при вычислении следующей секции (поезд №12, секция - 0007h)"},
+         "Ошибка при вычислении следующей секции (поезд №12, секция - 0007h)", 167},
+        // Back from the head, switch 1 leads to track I; the train came
+        // from track 3, and from its tail forward its sections are found.
         {"the track ends before the tail", 9, ts::St1_3,
-         "Ошибка при вычислении следующей секции (поезд №12, секция - 0001h)"},
+         "Ошибка при вычислении следующей секции (поезд №12, секция - 0001h)", 111},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -160,9 +165,8 @@ TEST_F(SpeedControl, OwnSectionsWalkMustReachTheTail) {
         sim.S.dialogs = &rec;
         const int pauses = sim.S.defaultPause.count;
         TRec_Poezd t = Poezd(1, 1, c.gol, c.hv, 4000);
-        // 60 km/h of the station tracks and switches on the way governs.
         const int lim = UpravlenieSkorostyu(sim, t, 2);
-        EXPECT_EQ(lim, 167);
+        EXPECT_EQ(lim, c.lim);
         if (c.msg) {
             ASSERT_EQ(rec.shown.size(), 1u);
             EXPECT_EQ(rec.shown[0].text, c.msg);
@@ -172,6 +176,39 @@ TEST_F(SpeedControl, OwnSectionsWalkMustReachTheTail) {
         } else {
             EXPECT_TRUE(rec.shown.empty());
         }
+    }
+}
+
+// A train standing across switch 1 set the other way (it came from track 3
+// and ran through the switch from its heel): the walk back from its head
+// leads to track I and ends there.  The fault is reported once, with one
+// pause, not every second; the limit is that of the train's own sections
+// (40 km/h of switch 2 thrown for track 3).  Once the walk reaches the tail
+// again, a new fault is reported anew.
+TEST_F(SpeedControl, OwnSectionsWalkFaultIsReportedOnce) {
+    struct Sekunda {
+        const char* what;
+        int strelka1;  // position of switch 1: 0 for track I, 1 the engine's way
+        std::size_t boxes;  // boxes shown so far
+    };
+    const Sekunda sekundy[] = {
+        {"across switch 1 set the other way", 0, 1},
+        {"the next second", 0, 1},
+        {"and the one after", 0, 1},
+        {"switch 1 set for the train's way", 1, 1},
+        {"set the other way again", 0, 2},
+        {"and the next second", 0, 2},
+    };
+    sim.M.Strel.GetItem(2).Polojenie = 1;
+    TRec_Poezd t = Poezd(2, 1, ts::Pereg1_First, ts::St1_Sw2, 14000);
+    const int pauses = sim.S.defaultPause.count;
+    for (const Sekunda& c : sekundy) {
+        SCOPED_TRACE(c.what);
+        sim.M.Strel.GetItem(1).Polojenie = static_cast<std::uint8_t>(c.strelka1);
+        EXPECT_EQ(UpravlenieSkorostyu(sim, t, 2), 111);
+        ASSERT_EQ(dialogs.shown.size(), c.boxes);
+        EXPECT_EQ(dialogs.shown.back().text, "Ошибка при вычислении следующей секции (поезд №12, секция - 0001h)");
+        EXPECT_EQ(sim.S.defaultPause.count, pauses + static_cast<int>(c.boxes));
     }
 }
 

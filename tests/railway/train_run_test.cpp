@@ -151,6 +151,50 @@ TEST(TrainRun, StopsBeforeAClosedSignalAndStartsWhenItOpens) {
     }
 }
 
+// A shunting engine leaves track 2 of station 1 under its white signal
+// opened by hand while switch 1 lies for track I: it runs through the switch
+// from its heel up to the stretch.  While it stands across the switch the
+// walk back from its head leads to track I; the fault is reported once, with
+// one pause, and the engine runs on under the limit of its own sections.
+TEST(TrainRun, AShuntingEngineRunningThroughASwitchIsReportedOnce) {
+    Progon p;
+    NovyiPoezd n;
+    n.vid = 5;
+    n.nomer = 8001;
+    n.napr = 1;
+    n.sekz = ts::St1_2;
+    n.do_konca = 6000;
+    TRec_Poezd& t = PostavitPoezd(p.sim, n);
+    while (t.Stoyanka == 0) ASSERT_GT(p.Sobytie(), 0);
+    ASSERT_EQ(p.sim.M.Strel.GetItem(1).Polojenie, 0);
+    t.Do_Ostanovki = 30000;
+    UstLamp(p.sim, ts::St1_Exit_2, 2);
+    bool cherez = false;  // a second with the head past switch 1's heel and the tail behind it
+    long long stoit_s = -1;
+    for (int e = 0; e < 6000 && (stoit_s < 0 || p.Vremya() - stoit_s < 600); ++e) {
+        // The dispatcher resumes after a box has paused the simulation.
+        if (p.Sobytie() == 0) {
+            PauseToggle(p.sim);
+            ASSERT_GT(p.Sobytie(), 0) << "the clock does not run";
+        }
+        if (t.Sekz_Gol == ts::St1_Sw1 && t.Sekz_Hv != ts::St1_Sw1) cherez = true;
+        ASSERT_NE(t.Sekz_Gol, ts::Pereg1_First) << "ran onto the stretch";
+        if (t.Skor == 0 && stoit_s < 0 && cherez) stoit_s = p.Vremya();
+        if (t.Skor > 0) stoit_s = -1;
+    }
+    ASSERT_TRUE(cherez) << "never reached switch 1: at " << t.Sekz_Gol << "/" << t.Do_Konca_Gol;
+    EXPECT_GE(stoit_s, 0) << "never came to a stand";
+    ASSERT_EQ(p.dialogs.shown.size(), 1u);
+    EXPECT_EQ(p.dialogs.shown[0].text, "Ошибка при вычислении следующей секции (поезд №8001, секция - 0001h)");
+    EXPECT_EQ(p.sim.S.defaultPause.count, 1);
+    for (const auto& k : p.grafiki.tochki) {
+        if (k.skor > k.lim + 13) {
+            ADD_FAILURE() << "speed " << k.skor << " over the limit " << k.lim;
+            break;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace railway
 
