@@ -1181,3 +1181,60 @@ TEST(BuiltinSectionRun, TheLongestTrainLeavesOverEveryExit) {
 
 }  // namespace
 }  // namespace railway
+
+namespace railway {
+namespace {
+
+// A train standing on a staffed station's track leaves over a departure
+// route entered from the keypad: the throat's switch group is turned to
+// its track, so the signal lets it go and it runs onto the stretch.
+TEST(BuiltinSectionRun, KeypadDeparturesAtTheStaffedStations) {
+    struct Case {
+        int station, from, to, track, napr;
+        std::int32_t polog;  // head 30 dm before the track's end
+        int last;            // the route's last section, on the stretch
+    };
+    const Case cases[] = {
+        {1, 31, 41, 1, 1, 9131000 + 30, 17},      // Нижневартовск-I track 1 towards stretch 1
+        {3, 21, 11, 72, 0, 8796500 - 30, 70},     // Мегион track 1 towards stretch 2
+        {3, 38, 41, 77, 1, 8786000 + 30, 79},     // Мегион track 8 towards stretch 3
+        {5, 27, 11, 119, 0, 8406500 - 30, 110},   // Лангепас track 7 towards stretch 4
+        {5, 31, 41, 113, 1, 8396000 + 30, 137},   // Лангепас track 1 towards stretch 5
+        {7, 31, 41, 189, 1, 7489500 + 30, 205},   // Ульт-Ягун track 1 towards stretch 7
+        {7, 38, 41, 185, 1, 7489500 + 30, 205},   // Ульт-Ягун track 8
+    };
+    for (const Case& c : cases) {
+        const std::string what = "station " + std::to_string(c.station) + " route " + std::to_string(c.from) + "-" +
+                                 std::to_string(c.to);
+        BuiltinLine l;
+        ASSERT_TRUE(l.ok);
+        testing::ZapisGrafikov grafiki;
+        l.sim.S.graphs = &grafiki;
+        testing::NovyiPoezd n;
+        n.vid = 4;
+        n.nomer = c.napr == 0 ? 4002 : 4001;
+        n.napr = c.napr;
+        n.sekz = c.track;
+        n.do_konca = 30;
+        n.polog = c.polog;
+        n.st_otpr = c.station;
+        n.st_nazn = c.napr == 0 ? 1 : 12;
+        testing::PostavitPoezd(l.sim, n);
+        VibrStanz(l.sim, c.station);
+        NajatieKnopki(l.sim, c.from);
+        NajatieKnopki(l.sim, c.to);
+        bool reached = false;
+        for (int step = 0; step < 3000 && !reached; ++step) {
+            Takt(l.sim);
+            // The stations' standard stop holds the train until the driver is
+            // told to go; that order is given at once.
+            if (l.sim.M.Poezd.Count() > 0) l.sim.M.Poezd.GetItem(0).Treb_Stoyanka = 0;
+            ASSERT_TRUE(l.dialogs.shown.empty()) << what << ", step " << step << ": " << l.dialogs.shown.front().text;
+            reached = l.sim.M.Sekziya.GetItem(c.last).Sost == 1;
+        }
+        EXPECT_TRUE(reached) << what << ": the train did not reach section " << c.last;
+    }
+}
+
+}  // namespace
+}  // namespace railway
