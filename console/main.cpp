@@ -24,6 +24,8 @@ int main(int argc, char* argv[]) {
     sim->S.dialogs = &dialogs;
     sim->S.sound = &sound;
     sim->S.ticks = &ticks;
+    // The dispatcher's messages keep the simulation running while they are open.
+    dialogs.SetStepDriver([&sim] { railway::Timer1Timer(*sim); });
 
     // data.dat of the current directory, found without regard to case; a
     // data error has shown its message and ends the program.

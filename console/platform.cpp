@@ -56,6 +56,10 @@ QtSound::~QtSound() = default;
 
 int QtSound::WaveOutDevices() { return static_cast<int>(QMediaDevices::audioOutputs().size()); }
 
+bool QtSound::FileExists(const std::string& path) {
+    return !FindFileNoCase(base_, QString::fromStdString(path)).isEmpty();
+}
+
 void QtSound::Play(const std::string& path) {
     const QString file = FindFileNoCase(base_, QString::fromStdString(path));
     last_ = file;

@@ -78,6 +78,7 @@ public:
     ~QtSound() override;
     int WaveOutDevices() override;
     void Play(const std::string& path) override;
+    bool FileExists(const std::string& path) override;
     // The file the last Play() started, empty when none was found.
     QString LastStarted() const { return last_; }
 

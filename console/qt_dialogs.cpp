@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 namespace console {
 
@@ -71,7 +72,17 @@ bool IsAffirmative(QMessageBox::StandardButton b) { return b == QMessageBox::Ok 
 
 bool QtDialogs::Show(const railway::BoxRequest& box) {
     auto mb = MakeMessageBox(box, parent_);
+    // The steps go on inside the box's own event loop, as often as the clock
+    // timer would run them; the driver itself decides which steps are due.
+    QTimer steps;
+    if (box.stepsRunUnder && step_) {
+        steps.setInterval(1);
+        steps.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&steps, &QTimer::timeout, [this] { step_(); });
+        steps.start();
+    }
     const int result = mb->exec();
+    steps.stop();
     return IsAffirmative(static_cast<QMessageBox::StandardButton>(result));
 }
 

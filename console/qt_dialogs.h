@@ -3,10 +3,16 @@
 // QMessageBox.  The standard error dialog is a critical box captioned with
 // the application's title and one OK button; a system-modal box is modal to
 // the whole application and stays on top of every window.
+//
+// A dispatcher's message does not stop the simulation: while such a box is
+// open (BoxRequest::stepsRunUnder) its own timer keeps calling the step
+// driver, because the clock timer whose handler opened the box is not fired
+// again until the handler returns.  Every other box holds the steps.
 #include "railway/services.h"
 
 #include <QMessageBox>
 
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -23,10 +29,14 @@ class QtDialogs final : public railway::IDialogs {
 public:
     explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
     void SetParent(QWidget* parent) { parent_ = parent; }
+    // What runs the simulation under a box that keeps the steps running (the
+    // clock timer's handler); without one no steps run under any box.
+    void SetStepDriver(std::function<void()> step) { step_ = std::move(step); }
     bool Show(const railway::BoxRequest& box) override;
 
 private:
     QWidget* parent_;
+    std::function<void()> step_;
 };
 
 }  // namespace console

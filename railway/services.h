@@ -27,6 +27,9 @@ struct BoxRequest {
     bool standardErrorDialog = false;
     // Shown on the default desktop only (two-monitor layout of the scheme).
     bool defaultDesktopOnly = false;
+    // The simulation keeps running its steps while the box is open (the
+    // dispatcher's messages); every other box is shown with the steps held.
+    bool stepsRunUnder = false;
 };
 
 // Message boxes.  Show() blocks until the user answers and returns true for
@@ -46,6 +49,12 @@ public:
     virtual ~ISound() = default;
     virtual int WaveOutDevices() = 0;
     virtual void Play(const std::string& path) = 0;
+    // Whether the wave file is there to be played (the duty officers' voice
+    // folders are counted with it).  A sink without files has none.
+    virtual bool FileExists(const std::string& path) {
+        (void)path;
+        return false;
+    }
 };
 
 // Random(n): a whole number 0..n-1; 0 for n <= 0.

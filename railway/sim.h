@@ -36,6 +36,7 @@ struct Services {
 struct Sim;
 void Pause(Sim& sim);  // railway/step.h
 class IPlanOcheredi;   // railway/plan.h
+class IZadanDSP;       // railway/dispatcher.h
 
 struct Sim {
     // The default pause hook stops this simulation's clock.
@@ -61,6 +62,13 @@ struct Sim {
     // Where the formation plan hands the trains it queues (the approach
     // queues); null until the queues are connected.
     IPlanOcheredi* PlanOcheredi = nullptr;
+    // The duty-officer task dialog (closing it, its departure check); null
+    // until the dialog is connected: nothing to close, no departure possible.
+    IZadanDSP* ZadanDSP = nullptr;
+    // Settings: the duty officers call with their voices (CheckBox_Golos)
+    // and report arrivals, departures and passings (CheckBox_Dokl).
+    bool CheckBox_Golos = true;
+    bool CheckBox_Dokl = true;
     // The train step is moving its trains (railway/movement.h): a step run
     // nested inside one of its boxes moves none.
     bool Dvijenie_Idet = false;

@@ -1,5 +1,6 @@
 #include "railway/step.h"
 
+#include "railway/dispatcher.h"
 #include "railway/indication.h"
 #include "railway/movement.h"
 #include "railway/plan.h"
@@ -122,7 +123,7 @@ void Takt(Sim& sim) {
     KontrolMarsh(sim);     // supervision of established routes
     Takt_Razresh(sim);     // departure-permission countdowns
     Dvijenie(sim);         // trains: movement, occupancy, stops, turnaround
-    // Slot 8: Doklady_DSP, duty-officer reports and questions.
+    Doklady_DSP(sim);      // duty-officer reports and questions
     if (sim.M.Tip_Uchastka() == 1) {
         // Slot 9: Avto_DSP, automatic duty officers.
         // Slot 10: Konci_Uchastka, terminal stations.

@@ -711,6 +711,9 @@ struct BuiltinLine {
     bool ok = false;
     BuiltinLine() {
         sim.S.dialogs = &dialogs;
+        // The duty officers' arrival and departure reports are not what these
+        // runs look at: every box they show is a fault.
+        sim.CheckBox_Dokl = false;
         static const std::string bytes = ReadRunFile("data.dat");
         ok = LoadSectionText(sim, bytes);
         StartClock(sim);

@@ -46,6 +46,9 @@ struct Progon {
         sim.S.dialogs = &dialogs;
         sim.S.ticks = &ticks;
         sim.S.graphs = &grafiki;
+        // The duty officers' arrival and departure reports are not what these
+        // runs look at: every box they show is a fault.
+        sim.CheckBox_Dokl = false;
         sim.S.defaultRandom.SetSeed(seed);
         UstVremya(sim.Clock, 8, 0, 0, 0);
         StartClock(sim);
