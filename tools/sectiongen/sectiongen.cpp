@@ -354,7 +354,11 @@ bool FindWay(const Built& b, int start, int goal, int dir, std::vector<int>& dem
 
 void DeriveRoutes(Built& b) {
     const Description& d = b.d;
-    for (auto& [n, st] : d.stations) {
+    for (auto& [stationNo, station] : d.stations) {
+        // Plain names for the lambdas below (structured bindings cannot be
+        // captured by every compiler we build with).
+        const int n = stationNo;
+        const auto& st = station;
         if (!st.autoRoutes) continue;
         const int leftStretch = StretchTo(d, n, true), rightStretch = StretchTo(d, n, false);
         if ((!leftStretch || !rightStretch) && !st.someRoutes)
@@ -363,7 +367,8 @@ void DeriveRoutes(Built& b) {
         const int rightOuter = rightStretch ? d.stretches.at(rightStretch).first : 0;
         auto& list = b.routes[n];
         std::size_t m = 1;
-        for (auto& [sn, s] : d.sections) {
+        for (auto& [sectionNo, s] : d.sections) {
+            const int sn = sectionNo;
             if (!s.isTrack || s.station != n || s.trackCode < 1 || s.trackCode > 9) continue;
             const int k = s.trackCode;
             auto add = [&](int from, int to, int start, int last, int dir) {
