@@ -260,6 +260,15 @@ public:
         if (!Has(i)) ThrowListIndex("Poezd", i, items_.size());
         items_.erase(items_.begin() + i);
     }
+    // Moves the record at index `from` to index `to`, the others keeping
+    // their order.
+    void Move(long long from, long long to) {
+        if (!Has(from)) ThrowListIndex("Poezd", from, items_.size());
+        if (!Has(to)) ThrowListIndex("Poezd", to, items_.size());
+        auto r = std::move(items_[static_cast<std::size_t>(from)]);
+        items_.erase(items_.begin() + from);
+        items_.insert(items_.begin() + to, std::move(r));
+    }
     long long IndexOf(const TRec_Poezd* r) const {
         for (std::size_t i = 0; i < items_.size(); ++i)
             if (items_[i].get() == r) return static_cast<long long>(i);
