@@ -10,6 +10,8 @@
 #include "railway/services.h"
 #include "railway/train_graphs.h"
 
+#include <memory>
+
 namespace railway {
 
 struct Services {
@@ -37,10 +39,31 @@ struct Sim;
 void Pause(Sim& sim);  // railway/step.h
 class IPlanOcheredi;   // railway/plan.h
 class IZadanDSP;       // railway/dispatcher.h
+class IFormirovanie;   // railway/formation.h
+// The approach queues' connection for the plan (railway/queues.cpp).
+std::shared_ptr<IPlanOcheredi> SozdatPlanOcheredi(Sim& sim);
+
+// The settings that the approach queues and the random formation read
+// (the settings window's check box and spin edits).  Until the settings
+// window is connected they live here; random formation is off by default,
+// the others hold the settings window's defaults.
+struct NastroikiPodhoda {
+    bool Avtom_Formir = false;   // CheckBox_Avtom_Formir
+    int Max_Opozd_Pass = 2;      // SpinEdit_Max_Opozd_Pass, hours
+    int Max_Opozd_Gruz = 5;      // SpinEdit_Max_Opozd_Gruz, hours
+    int Sr_Opozd_Pass = 2;       // SpinEdit_Sr_Opozd_Pass, approach delays per day and queue
+    int Sr_Opozd_Gruz = 5;       // SpinEdit_Sr_Opozd_Gruz
+    int Avt_Form_Nij = 2;        // SpinEdit_Avt_Form_Nij, pairs per day
+    int Avt_Form_Sever = 5;      // SpinEdit_Avt_Form_Sever, pairs per day
+};
 
 struct Sim {
     // The default pause hook stops this simulation's clock.
-    Sim() { S.defaultPause.then = [this] { Pause(*this); }; }
+    Sim() {
+        S.defaultPause.then = [this] { Pause(*this); };
+        PlanOcheredi_Svyaz = SozdatPlanOcheredi(*this);
+        PlanOcheredi = PlanOcheredi_Svyaz.get();
+    }
     Sim(const Sim&) = delete;
     Sim& operator=(const Sim&) = delete;
 
@@ -60,7 +83,7 @@ struct Sim {
     // monitors; the dispatcher's message boxes then stay on the default desktop.
     std::uint8_t Dva_Monitora = 0;
     // Where the formation plan hands the trains it queues (the approach
-    // queues); null until the queues are connected.
+    // queues); the simulation's own queues unless a test puts another here.
     IPlanOcheredi* PlanOcheredi = nullptr;
     // The duty-officer task dialog (closing it, its departure check); null
     // until the dialog is connected: nothing to close, no departure possible.
@@ -69,6 +92,12 @@ struct Sim {
     // and report arrivals, departures and passings (CheckBox_Dokl).
     bool CheckBox_Golos = true;
     bool CheckBox_Dokl = true;
+    std::shared_ptr<IPlanOcheredi> PlanOcheredi_Svyaz;
+    // What train formation asks of the console (track choice, the
+    // destination dialog, announcements); null = the defaults of
+    // railway/formation.h, which ask nobody.
+    IFormirovanie* Formirovanie = nullptr;
+    NastroikiPodhoda Nastroiki;
     // The train step is moving its trains (railway/movement.h): a step run
     // nested inside one of its boxes moves none.
     bool Dvijenie_Idet = false;

@@ -4,6 +4,7 @@
 #include "railway/indication.h"
 #include "railway/movement.h"
 #include "railway/plan.h"
+#include "railway/queues.h"
 #include "railway/interlocking.h"
 
 namespace railway {
@@ -129,10 +130,10 @@ void Takt(Sim& sim) {
         // Slot 10: Konci_Uchastka, terminal stations.
     }
     // The formation plan (acts every ten simulated minutes; hands its trains
-    // to the approach queues once they are connected).
+    // to the approach queues).
     Prov_Plan_Form(sim);
-    // Slot 12: Avto_Formir, random formation of extra trains.
-    // Slot 13: TOchered_Form.Sdvig_Ocheredi for every queue of Ocheredi, in index order.
+    Avto_Formir(sim);           // random formation of extra trains (data set 1, when switched on)
+    Sdvig_Vseh_Ocheredei(sim);  // the approach queues, in index order
 
     // Every ten seconds the graphs' time line moves to the current time.
     if (c.Desyat_Sek == 0 && c.Sek % 10 == 0) {

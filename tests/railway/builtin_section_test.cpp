@@ -714,6 +714,8 @@ struct BuiltinLine {
         // The duty officers' arrival and departure reports are not what these
         // runs look at: every box they show is a fault.
         sim.CheckBox_Dokl = false;
+        // These runs drive trains of their own: the plan queues none.
+        sim.PlanOcheredi = nullptr;
         static const std::string bytes = ReadRunFile("data.dat");
         ok = LoadSectionText(sim, bytes);
         StartClock(sim);

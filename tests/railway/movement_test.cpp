@@ -42,6 +42,8 @@ protected:
         sim->S.dialogs = &dialogs;
         sim->S.random = &rnd;
         sim->S.graphs = &grafiki;
+        // The trains here are placed by hand: the plan queues none of its own.
+        sim->PlanOcheredi = nullptr;
         UstVremya(sim->Clock, 8, 0, 0, 0);
     }
     // A record placed by hand, its sections occupied from head to tail.
