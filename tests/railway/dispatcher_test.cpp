@@ -1,0 +1,641 @@
+// The dispatcher's messages (form of address, channel, sound or voice, the
+// answer) and the duty officers' reports and departure questions on the
+// test section, also under steps nested inside their boxes.
+//
+// Station 1 "Березовка" has a female voice, station 2 "Лесная" (the one with
+// a duty officer) a male voice, station 3 a female voice.
+#include "railway/dispatcher.h"
+
+#include "railway/clock.h"
+#include "railway/indication.h"
+#include "railway/interlocking.h"
+#include "railway/lookups.h"
+#include "railway/movement.h"
+#include "railway/step.h"
+#include "railway/topology.h"
+
+#include "test_section.h"
+#include "train_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace railway {
+namespace {
+
+namespace ts = testing::ts;
+using testing::FixedRandom;
+using testing::ZapisGrafikov;
+
+// Wave output with the files that a test says exist.
+class ZvukZapis final : public ISound {
+public:
+    int devices = 1;
+    std::set<std::string> files;
+    std::vector<std::string> played;
+    int WaveOutDevices() override { return devices; }
+    void Play(const std::string& path) override { played.push_back(path); }
+    bool FileExists(const std::string& path) override { return files.count(path) != 0; }
+};
+
+// The task dialog: counts its closings, answers the departure check as told
+// and stores a departure task in the station's throat record.
+class ZadanieZapis final : public IZadanDSP {
+public:
+    Sim* sim = nullptr;
+    int zakryto = 0;
+    bool vozmojno = false;
+    struct Vyzov {
+        int stanz, napr, pereg, rejim, put;
+    };
+    std::vector<Vyzov> vyzovy;
+    void Zakrit() override { ++zakryto; }
+    bool Vsp_Zadan_DSP_otpr(int stanz, int napr, int pereg, int rejim, int put) override {
+        vyzovy.push_back({stanz, napr, pereg, rejim, put});
+        if (rejim != 2) return vozmojno;
+        for (TRec_Zadan_DSP& z : sim->M.Zadan_DSP) {
+            if (z.Stanz != stanz || z.Napr != napr) continue;
+            z.Put = static_cast<std::uint8_t>(put);
+            z.Chetnost = static_cast<std::uint8_t>(napr);
+            return true;
+        }
+        return false;
+    }
+};
+
+// Records every box with the busy flag of station 2 at the time, answers as
+// scripted (true when the script has run out) and may run steps inside.
+class VlojennyeOkna final : public IDialogs {
+public:
+    Sim* sim = nullptr;
+    std::vector<BoxRequest> shown;
+    std::vector<int> zanyat;
+    std::vector<bool> answers;
+    std::function<void()> vnutri;  // what runs while the first box is open
+    int glubina = 0;
+    bool Show(const BoxRequest& box) override {
+        shown.push_back(box);
+        zanyat.push_back(sim->M.Stanz.GetItem(2).Zanyat_DSP);
+        bool a = true;
+        if (!answers.empty()) {
+            a = answers.front();
+            answers.erase(answers.begin());
+        }
+        if (vnutri && glubina == 0) {
+            ++glubina;
+            vnutri();
+            --glubina;
+        }
+        return a;
+    }
+};
+
+class Dispatcher : public ::testing::Test {
+protected:
+    void SetUp() override { Zagruzit(); }
+    void Zagruzit() {
+        sim = std::make_unique<Sim>();
+        ASSERT_TRUE(testing::LoadTestSection(*sim));
+        okna = VlojennyeOkna{};
+        okna.sim = sim.get();
+        zadanie = ZadanieZapis{};
+        zadanie.sim = sim.get();
+        zvuk = ZvukZapis{};
+        sim->S.dialogs = &okna;
+        sim->S.sound = &zvuk;
+        sim->S.random = &rnd;
+        sim->S.graphs = &grafiki;
+        sim->ZadanDSP = &zadanie;
+        UstVremya(sim->Clock, 8, 7, 0, 0);
+    }
+    // A record placed by hand, its sections occupied from head to tail.
+    TRec_Poezd& Poezd(int gol, int do_gol, int hv, int do_hv, int skor = 0, int nomer = 601, int vid = 2) {
+        auto r = std::make_unique<TRec_Poezd>();
+        r->Vid = static_cast<std::uint8_t>(vid);
+        r->Napr = 1;
+        r->Nomer = static_cast<std::uint16_t>(nomer);
+        r->Sekz_Gol = static_cast<std::uint16_t>(gol);
+        r->Sekz_Hv = static_cast<std::uint16_t>(hv);
+        r->Do_Konca_Gol = static_cast<std::uint16_t>(do_gol);
+        r->Do_Konca_Hv = static_cast<std::uint16_t>(do_hv);
+        r->Dlina = static_cast<std::uint16_t>(gol == hv ? do_hv - do_gol : 2000);
+        r->Skor = static_cast<std::uint16_t>(skor);
+        r->Skor_Max = 222;
+        r->Zapas_Par = 10;
+        r->Uskor_Max = 3;
+        r->Shag_Uskor = 2;
+        r->Torm_Max = 2;
+        r->Shag_Torm = 2;
+        r->Zapas_Torm = 20;
+        r->St_Otpr = 1;
+        r->St_Nazn = 3;
+        TRec_Poezd& t = sim->M.Poezd.Add(std::move(r));
+        unsigned s = t.Sekz_Gol;
+        for (int n = 0; n < 20 && s != 0; ++n) {
+            sim->M.Sekziya.GetItem(s).Sost = 1;
+            sim->M.Sekziya.GetItem(s).Napr = t.Napr;
+            if (s == t.Sekz_Hv) break;
+            s = SledSekz(*sim, s, t.Napr ^ 1);
+        }
+        return t;
+    }
+    // A train standing on track I of station 2, its report or question due
+    // in this step.
+    TRec_Poezd& Stoit(int dokl_vid, int nomer = 601) {
+        TRec_Poezd& t = Poezd(ts::St2_I, 5000, ts::St2_I, 7000, 0, nomer);
+        t.Stoyanka = 200;
+        t.Treb_Stoyanka = 120;
+        t.Dokl_Vid = static_cast<std::uint8_t>(dokl_vid);
+        t.Dokl_Taimer = 1;
+        t.Faza = 4;
+        return t;
+    }
+    void Sekundy(int n) {
+        for (int i = 0; i < 10 * n; ++i) Takt(*sim);
+    }
+    std::string Teksty() const {
+        std::string all;
+        for (const auto& b : okna.shown) all += b.text + "|";
+        return all;
+    }
+
+    std::unique_ptr<Sim> sim;
+    VlojennyeOkna okna;
+    ZadanieZapis zadanie;
+    ZvukZapis zvuk;
+    FixedRandom rnd{6};
+    ZapisGrafikov grafiki;
+};
+
+TEST_F(Dispatcher, MessageAddressChannelSoundAndAnswer) {
+    const std::string m2 = "Sound/02/man/disp";
+    const std::string w1 = "Sound/01/woman/disp";
+    const std::string w3 = "Sound/03/woman/disp";
+    struct Case {
+        const char* what = "";
+        std::string text;
+        int istochnik = 0, dialog = 0, zvuk = 0;
+        int devices = 1;
+        bool golos = true;
+        int golos3 = 1;  // the voice of station 3
+        std::vector<std::string> files;
+        int random = 0;
+        bool answer = true;
+        bool dva = false;
+        // expected
+        bool shown = true;
+        std::string full;
+        const char* caption = "Селектор";
+        BoxButtons buttons = BoxButtons::Ok;
+        BoxIcon icon = BoxIcon::Information;
+        std::string played;  // empty: nothing played
+        int result = 0;
+    };
+    std::vector<Case> cases;
+    auto add = [&](Case c) { cases.push_back(std::move(c)); };
+    {
+        Case c;
+        c.what = "no form of address, the message sound";
+        c.text = "601-й прибыл в 7 мин.";
+        c.istochnik = 0, c.dialog = kDialogInfo, c.zvuk = kZvukSoobsh;
+        c.full = c.text, c.played = "Sound/Msg.wav";
+        add(c);
+    }
+    {
+        Case c;
+        c.what = "1-99: the dispatcher addressed, the station's voice";
+        c.text = "поезд на подходе.";
+        c.istochnik = 2, c.dialog = kDialogInfo, c.zvuk = kZvukSoobsh;
+        c.files = {m2 + "1.wav"};
+        c.full = "Диспетчер, поезд на подходе.", c.played = m2 + "1.wav";
+        add(c);
+    }
+    {
+        Case c;
+        c.what = "male duty officer, Yes: one of three recordings at random";
+        c.text = ", 601-й к отправлению готов.";
+        c.istochnik = 102, c.dialog = kDialogDaNet, c.zvuk = kZvukSoobsh;
+        c.files = {m2 + "1.wav", m2 + "2.wav", m2 + "3.wav", m2 + "5.wav"}, c.random = 2;
+        c.full = "Диспетчер, дежурный Лесная, 601-й к отправлению готов.";
+        c.buttons = BoxButtons::YesNo, c.icon = BoxIcon::Question, c.played = m2 + "3.wav", c.result = 1;
+        add(c);
+    }
+    {
+        Case c;
+        c.what = "male duty officer, No";
+        c.text = ", 601-й к отправлению готов.";
+        c.istochnik = 102, c.dialog = kDialogDaNet, c.zvuk = kZvukSoobsh;
+        c.files = {m2 + "1.wav", m2 + "2.wav"}, c.answer = false;
+        c.full = "Диспетчер, дежурный Лесная, 601-й к отправлению готов.";
+        c.buttons = BoxButtons::YesNo, c.icon = BoxIcon::Question, c.played = m2 + "1.wav", c.result = 0;
+        add(c);
+    }
+    {
+        Case c;
+        c.what = "female duty officer, OK/Cancel, no recording: the message sound";
+        c.text = ". Путь занят.";
+        c.istochnik = 101, c.dialog = kDialogOkCancel, c.zvuk = kZvukSoobsh;
+        c.files = {w3 + "1.wav", m2 + "1.wav"};
+        c.full = "Диспетчер, дежурная Березовка. Путь занят.";
+        c.buttons = BoxButtons::OkCancel, c.played = "Sound/Msg.wav", c.result = 1;
+        add(c);
+    }
+    {
+        Case c;
+        c.what = "OK/Cancel, Cancel";
+        c.text = ". Путь занят.";
+        c.istochnik = 101, c.dialog = kDialogOkCancel, c.zvuk = kZvukSoobsh;
+        c.files = {w1 + "1.wav"}, c.answer = false;
+        c.full = "Диспетчер, дежурная Березовка. Путь занят.";
+        c.buttons = BoxButtons::OkCancel, c.played = w1 + "1.wav", c.result = 0;
+        add(c);
+    }
+    {
+        Case c;
+        c.what = "a station without a voice: the text alone and the message sound";
+        c.text = ", 601-й прибыл.";
+        c.istochnik = 103, c.dialog = kDialogInfo, c.zvuk = kZvukSoobsh;
+        c.golos3 = 0, c.files = {w3 + "1.wav"};
+        c.full = ", 601-й прибыл.", c.played = "Sound/Msg.wav";
+        add(c);
+    }
+    {
+        Case c;
+        c.what = "voices off";
+        c.text = ", 601-й прибыл.";
+        c.istochnik = 103, c.dialog = kDialogInfo, c.zvuk = kZvukSoobsh;
+        c.golos = false, c.files = {w3 + "1.wav"};
+        c.full = "Диспетчер, дежурная Ново-Селки, 601-й прибыл.", c.played = "Sound/Msg.wav";
+        add(c);
+    }
+    {
+        Case c;
+        c.what = "no wave output device: silent";
+        c.text = ", 601-й прибыл.";
+        c.istochnik = 102, c.dialog = kDialogInfo, c.zvuk = kZvukSoobsh;
+        c.devices = 0, c.files = {m2 + "1.wav"};
+        c.full = "Диспетчер, дежурный Лесная, 601-й прибыл.";
+        add(c);
+    }
+    {
+        Case c;
+        c.what = "error sound: the error icon, never a voice";
+        c.text = ". Ошибка.";
+        c.istochnik = 102, c.dialog = kDialogInfo, c.zvuk = kZvukOshibka;
+        c.files = {m2 + "1.wav"};
+        c.full = "Диспетчер, дежурный Лесная. Ошибка.", c.icon = BoxIcon::Error, c.played = "Sound/Err.wav";
+        add(c);
+    }
+    {
+        Case c;
+        c.what = "the radio, silent, on the default desktop of two monitors";
+        c.text = "Машинист поезда 601: понял.";
+        c.istochnik = kIstochnikRaciya, c.dialog = kDialogInfo, c.zvuk = 0, c.dva = true;
+        c.full = c.text, c.caption = "Рация";
+        add(c);
+    }
+    {
+        Case c;
+        c.what = "another source: the text alone; OK of an information box gives 0";
+        c.text = "Текст.";
+        c.istochnik = 250, c.dialog = kDialogInfo, c.zvuk = kZvukSoobsh;
+        c.full = c.text, c.played = "Sound/Msg.wav", c.result = 0;
+        add(c);
+    }
+    {
+        Case c;
+        c.what = "dialog kind 3 shows nothing";
+        c.text = "Текст.";
+        c.istochnik = 0, c.dialog = 3, c.zvuk = kZvukSoobsh;
+        c.shown = false, c.played = "Sound/Msg.wav";
+        add(c);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Zagruzit();
+        zvuk.devices = c.devices;
+        zvuk.files = std::set<std::string>(c.files.begin(), c.files.end());
+        rnd.value = c.random;
+        sim->CheckBox_Golos = c.golos;
+        sim->M.Stanz.GetItem(3).Golos = static_cast<std::uint8_t>(c.golos3);
+        sim->Dva_Monitora = c.dva ? 1 : 0;
+        okna.answers = {c.answer};
+        StartClock(*sim);
+        PaceFaster(*sim);
+        PaceFaster(*sim);
+
+        EXPECT_EQ(Soobsh_Disp(*sim, c.text, c.istochnik, c.dialog, c.zvuk), c.result);
+
+        EXPECT_EQ(sim->Clock.Uskorenie, 0) << "the speed-up stays";
+        EXPECT_EQ(sim->Clock.Uskorenie_Pred, 2);
+        EXPECT_EQ(zadanie.zakryto, 1) << "the task dialog is closed after every message";
+        if (c.played.empty()) {
+            EXPECT_TRUE(zvuk.played.empty());
+        } else {
+            EXPECT_EQ(zvuk.played, std::vector<std::string>{c.played});
+        }
+        if (!c.shown) {
+            EXPECT_TRUE(okna.shown.empty());
+            continue;
+        }
+        ASSERT_EQ(okna.shown.size(), 1u);
+        const BoxRequest& b = okna.shown[0];
+        EXPECT_EQ(b.text, c.full);
+        EXPECT_EQ(b.caption, c.caption);
+        EXPECT_EQ(b.buttons, c.buttons);
+        EXPECT_EQ(b.icon, c.icon);
+        EXPECT_TRUE(b.systemModal);
+        EXPECT_TRUE(b.stepsRunUnder) << "the simulation runs on under a dispatcher's message";
+        EXPECT_FALSE(b.standardErrorDialog);
+        EXPECT_EQ(b.defaultDesktopOnly, c.dva);
+    }
+}
+
+// A train arrives at, leaves and passes the staffed station 2: the duty
+// officer reports each once, a short while after the movement step armed it
+// (Random(55) + 5 = 11 s); with the reports off the report is dropped.
+TEST_F(Dispatcher, ArrivalDepartureAndPassingReportedOnce) {
+    enum Sobytie { Pribytie, Otpravlenie, Proslegovanie };
+    struct Case {
+        const char* what;
+        Sobytie sobytie;
+        bool dokl;
+        const char* text;  // nullptr: nothing reported
+    };
+    const Case cases[] = {
+        {"arrival", Pribytie, true, "601-й прибыл в 7 мин."},
+        {"arrival, reports off", Pribytie, false, nullptr},
+        {"departure", Otpravlenie, true, "601-й отправился в 7 мин."},
+        {"departure, reports off", Otpravlenie, false, nullptr},
+        {"passing", Proslegovanie, true, "601-й проследовал в 6 мин."},
+        {"passing, reports off", Proslegovanie, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Zagruzit();
+        sim->CheckBox_Dokl = c.dokl;
+        TRec_Poezd* t = nullptr;
+        switch (c.sobytie) {
+            case Pribytie:
+                // Standing at the station: the first standing second arms the
+                // report; a long required stop keeps the ready question away.
+                sim->M.Stanz.GetItem(2).Stoyanka_Pass = 10;
+                t = &Poezd(ts::St2_I, 5000, ts::St2_I, 7000);
+                t->Do_Ostanovki = 40;
+                Sekundy(1);
+                ASSERT_EQ(t->Dokl_Vid, 0);
+                ASSERT_GT(t->Dokl_Taimer, 0) << "the arrival was not armed";
+                break;
+            case Otpravlenie:
+                // Has stood; the departure route opens the exit signal.
+                t = &Poezd(ts::St2_I, 5000, ts::St2_I, 7000);
+                t->Stoyanka = 40;
+                StartClock(*sim);
+                Sekundy(1);  // switches normal, stretches even
+                sim->M.Pereg.GetItem(2).Napr = 1;
+                VibrStanz(*sim, 2);
+                UstRejim(*sim, false, false, false);
+                NajatieKnopki(*sim, 31);
+                NajatieKnopki(*sim, 41);
+                break;
+            case Proslegovanie:
+                // The executed graph armed the passing of station 2.
+                t = &Poezd(ts::Pereg2_First, 1500, ts::Pereg2_First, 3500, 0);
+                t->Dokl_Vid = 2;
+                t->Dokl_Taimer = 11;
+                t->Dokl_Min = 6;
+                break;
+        }
+        for (int s = 0; s < 40 && okna.shown.empty(); ++s) Sekundy(1);
+        Sekundy(40);
+        if (c.text == nullptr) {
+            EXPECT_TRUE(okna.shown.empty()) << Teksty();
+        } else {
+            ASSERT_EQ(okna.shown.size(), 1u) << Teksty();
+            EXPECT_EQ(okna.shown[0].text, c.text);
+            EXPECT_EQ(okna.shown[0].caption, "Селектор");
+            EXPECT_EQ(okna.shown[0].buttons, BoxButtons::Ok);
+            EXPECT_EQ(okna.shown[0].icon, BoxIcon::Information);
+        }
+        EXPECT_EQ(t->Dokl_Taimer, 0) << "the report is consumed";
+        EXPECT_EQ(t->Dokl_Vid, 0);
+        EXPECT_EQ(t->Dokl_Min, 0);
+    }
+}
+
+// Of two reports due in the same step only the first in list order is
+// shown; the second follows in its next second.
+TEST_F(Dispatcher, OneReportPerStep) {
+    TRec_Poezd& a = Poezd(7, 3000, 7, 5000, 0, 2001, 1);
+    TRec_Poezd& b = Poezd(8, 3000, 8, 5000, 0, 2003, 1);
+    for (TRec_Poezd* t : {&a, &b}) {
+        t->Dokl_Vid = 2;
+        t->Dokl_Taimer = 1;
+        t->Dokl_Min = 5;
+        t->Faza = 3;
+    }
+    sim->Clock.Desyat_Sek = 3;
+    Doklady_DSP(*sim);
+    ASSERT_EQ(okna.shown.size(), 1u);
+    EXPECT_EQ(okna.shown[0].text, "2001-й проследовал в 5 мин.");
+    EXPECT_EQ(b.Dokl_Taimer, 1) << "the second report was touched in the same step";
+    sim->Clock.Desyat_Sek = 4;
+    Doklady_DSP(*sim);
+    EXPECT_EQ(okna.shown.size(), 1u) << "a train outside its phase reported";
+    sim->Clock.Desyat_Sek = 3;
+    Doklady_DSP(*sim);
+    ASSERT_EQ(okna.shown.size(), 2u);
+    EXPECT_EQ(okna.shown[1].text, "2003-й проследовал в 5 мин.");
+}
+
+// The ready question and what follows from each answer; the busy flag is
+// up while a question of the station is on the screen.
+TEST_F(Dispatcher, DepartureQuestions) {
+    const std::string gotov = "Диспетчер, дежурный Лесная, 601-й к отправлению готов.";
+    struct Case {
+        const char* what;
+        int vid;
+        bool vozmojno;
+        bool zadanie_est;  // a departure task already exists
+        bool answer;
+        bool connected = true;
+        // expected
+        std::string text;  // empty: no box
+        BoxButtons buttons = BoxButtons::YesNo;
+        int vid_posle = 0;
+        int taimer = 0;
+        bool stored = false;
+    };
+    const Case cases[] = {
+        {"ready, possible, Yes: the task is given", 3, true, false, true, true,
+         gotov + "\n\rОтправить с I-го пути?", BoxButtons::YesNo, 4, 0, true},
+        {"ready, possible, No", 3, true, false, false, true, gotov + "\n\rОтправить с I-го пути?", BoxButtons::YesNo,
+         6, 66},
+        {"asked again after not possible, Yes", 5, true, false, true, true,
+         "Диспетчер, дежурный Лесная. \n\rОтправить 601-й с I-го пути?", BoxButtons::YesNo, 4, 0, true},
+        {"refused before: re-armed silently while possible", 6, true, false, true, true, "", BoxButtons::Ok, 6, 66},
+        {"ready, not possible: reported", 3, false, false, true, true, gotov, BoxButtons::Ok, 5, 66},
+        {"not possible again: silent", 5, false, false, true, true, "", BoxButtons::Ok, 5, 66},
+        {"refused before, not possible now", 6, false, false, true, true, "", BoxButtons::Ok, 5, 66},
+        {"a departure task exists already", 3, true, true, true, true, "", BoxButtons::Ok, 4, 0},
+        {"no task dialog: never possible", 3, true, false, true, false, gotov, BoxButtons::Ok, 5, 66},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Zagruzit();
+        zadanie.vozmojno = c.vozmojno;
+        if (!c.connected) sim->ZadanDSP = nullptr;
+        if (c.zadanie_est) zadanie.Vsp_Zadan_DSP_otpr(2, 1, 0, 2, 1);
+        zadanie.vyzovy.clear();
+        okna.answers = {c.answer};
+        TRec_Poezd& t = Stoit(c.vid);
+        sim->Clock.Desyat_Sek = 4;
+        Doklady_DSP(*sim);
+        if (c.text.empty()) {
+            EXPECT_TRUE(okna.shown.empty()) << Teksty();
+        } else {
+            ASSERT_EQ(okna.shown.size(), 1u) << Teksty();
+            EXPECT_EQ(okna.shown[0].text, c.text);
+            EXPECT_EQ(okna.shown[0].buttons, c.buttons);
+            EXPECT_EQ(okna.zanyat[0], 1) << "the station is not busy while its officer asks";
+        }
+        EXPECT_EQ(t.Dokl_Vid, c.vid_posle);
+        EXPECT_EQ(t.Dokl_Taimer, c.taimer);
+        EXPECT_EQ(sim->M.Stanz.GetItem(2).Zanyat_DSP, 0) << "the busy flag stays up";
+        EXPECT_EQ(Est_Zadan_Otpr(sim->M, 2, 1, 1), c.stored || c.zadanie_est);
+        if (c.zadanie_est) {
+            EXPECT_TRUE(zadanie.vyzovy.empty()) << "checked although the task exists";
+        } else if (c.connected) {
+            ASSERT_FALSE(zadanie.vyzovy.empty());
+            const auto& v = zadanie.vyzovy[0];
+            EXPECT_EQ(v.stanz, 2);
+            EXPECT_EQ(v.napr, 1);
+            EXPECT_EQ(v.pereg, 0);
+            EXPECT_EQ(v.rejim, 1);
+            EXPECT_EQ(v.put, 1);
+            EXPECT_EQ(zadanie.vyzovy.size(), c.stored ? 2u : 1u);
+            if (c.stored) {
+                EXPECT_EQ(zadanie.vyzovy[1].rejim, 2);
+            }
+        }
+    }
+}
+
+// A given departure whose task is gone (carried out or cancelled) is asked
+// about again later; while it exists the state stays.
+TEST_F(Dispatcher, GivenDepartureWatchedUntilItsTaskIsGone) {
+    TRec_Poezd& t = Stoit(4);
+    t.Dokl_Taimer = 0;
+    zadanie.Vsp_Zadan_DSP_otpr(2, 1, 0, 2, 1);
+    sim->Clock.Desyat_Sek = 4;
+    Doklady_DSP(*sim);
+    EXPECT_EQ(t.Dokl_Vid, 4);
+    EXPECT_EQ(t.Dokl_Taimer, 0);
+    for (TRec_Zadan_DSP& z : sim->M.Zadan_DSP) z.Put = 0;
+    Doklady_DSP(*sim);
+    EXPECT_EQ(t.Dokl_Vid, 6);
+    EXPECT_EQ(t.Dokl_Taimer, 66);
+    EXPECT_TRUE(okna.shown.empty()) << Teksty();
+}
+
+// When the ready question is armed: a standing train before a closed signal
+// at a staffed station that is not its destination, five minutes before its
+// required stop ends; a pending arrival report gives way to it.
+TEST_F(Dispatcher, ReadyQuestionArmed) {
+    struct Case {
+        const char* what;
+        int gol;
+        int treb, stoyanka, skor, nazn, dokl_vid;
+        bool signal_open;
+        bool armed;
+    };
+    const Case cases[] = {
+        {"required stop of 2 minutes, first standing second", ts::St2_I, 120, 1, 0, 3, 0, false, true},
+        {"10 minutes required, stood 301 s", ts::St2_I, 600, 301, 0, 3, 0, false, true},
+        {"10 minutes required, stood 300 s", ts::St2_I, 600, 300, 0, 3, 0, false, false},
+        {"no required stop", ts::St2_I, 0, 100, 0, 3, 0, false, false},
+        {"at its destination", ts::St2_I, 120, 10, 0, 2, 0, false, false},
+        {"the exit signal open", ts::St2_I, 120, 10, 0, 3, 0, true, false},
+        {"still moving", ts::St2_I, 120, 0, 20, 3, 0, false, false},
+        {"a station without a duty officer", ts::St3_I, 120, 10, 0, 2, 0, false, false},
+        {"a question pending already", ts::St2_I, 120, 10, 0, 3, 5, false, false},
+        {"a report of the automation", ts::St2_I, 120, 10, 0, 3, 12, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Zagruzit();
+        TRec_Poezd& t = Poezd(c.gol, 5000, c.gol, 7000, c.skor);
+        t.St_Nazn = static_cast<std::uint8_t>(c.nazn);
+        t.Treb_Stoyanka = static_cast<std::uint16_t>(c.treb);
+        t.Stoyanka = static_cast<std::uint16_t>(c.stoyanka);
+        t.Dokl_Vid = static_cast<std::uint8_t>(c.dokl_vid);
+        t.Dokl_Taimer = 30;
+        t.Faza = 2;
+        if (c.signal_open) UstLamp(*sim, ts::St2_Exit_Odd_I, 3);
+        sim->Clock.Desyat_Sek = 2;
+        Doklady_DSP(*sim);
+        if (c.armed) {
+            EXPECT_EQ(t.Dokl_Vid, 3);
+            EXPECT_EQ(t.Dokl_Taimer, 11);
+        } else {
+            EXPECT_EQ(t.Dokl_Vid, c.dokl_vid);
+            EXPECT_EQ(t.Dokl_Taimer, c.dokl_vid >= 10 ? 30 : 29);
+        }
+        EXPECT_TRUE(okna.shown.empty()) << Teksty();
+    }
+}
+
+// Steps run inside an open question box.  While station 2's officer asks,
+// another report of station 2 waits; a report from the line is shown inside;
+// the asked train is not asked again; a train that leaves the line inside
+// the box keeps its record until the walk is over.
+TEST_F(Dispatcher, BusyStationWaitsUnderNestedSteps) {
+    zadanie.vozmojno = true;
+    TRec_Poezd& sprashivaetsya = Stoit(3);
+    TRec_Poezd& na_stanzii = Poezd(ts::St2_2, 5000, ts::St2_2, 7000, 0, 603, 1);
+    na_stanzii.Stoyanka = 50;
+    na_stanzii.Dokl_Vid = 0;
+    na_stanzii.Dokl_Taimer = 2;
+    na_stanzii.Dokl_Min = 7;
+    na_stanzii.Faza = 9;
+    TRec_Poezd& na_peregone = Poezd(7, 3000, 7, 5000, 0, 2001, 1);
+    na_peregone.Dokl_Vid = 2;
+    na_peregone.Dokl_Taimer = 2;
+    na_peregone.Dokl_Min = 6;
+    na_peregone.Faza = 9;
+    const std::size_t bylo = sim->M.Poezd.Count();
+    okna.answers = {false};
+    okna.vnutri = [&] {
+        // Three seconds inside the question; the train on the stretch leaves
+        // the line meanwhile.
+        for (int i = 0; i < 30; ++i) Takt(*sim);
+        UdalitPoezd(sim->M, 2);
+        EXPECT_EQ(na_peregone.Vid, kVidUdalen);
+        EXPECT_EQ(sim->M.Poezd.Count(), bylo) << "freed while the walk held it";
+    };
+    sim->Clock.Desyat_Sek = 3;  // the next pass is tenth 4, the asked train's phase
+    Takt(*sim);
+
+    ASSERT_GE(okna.shown.size(), 2u) << Teksty();
+    EXPECT_EQ(okna.shown[0].text, "Диспетчер, дежурный Лесная, 601-й к отправлению готов.\n\rОтправить с I-го пути?");
+    EXPECT_EQ(okna.shown[1].text, "2001-й проследовал в 6 мин.");
+    EXPECT_EQ(okna.zanyat[1], 1);
+    EXPECT_EQ(okna.shown.size(), 2u) << "a busy station reported or asked: " << Teksty();
+    EXPECT_EQ(na_stanzii.Dokl_Taimer, 2) << "the busy station's report did not wait";
+    EXPECT_EQ(sim->M.Poezd.Count(), bylo - 1) << "not freed when the walk ended";
+    EXPECT_EQ(sprashivaetsya.Dokl_Vid, 6);
+    EXPECT_EQ(sim->M.Stanz.GetItem(2).Zanyat_DSP, 0);
+
+    // Free again: the waiting report comes in its next seconds.
+    okna.vnutri = nullptr;
+    Sekundy(3);
+    ASSERT_EQ(okna.shown.size(), 3u) << Teksty();
+    EXPECT_EQ(okna.shown[2].text, "603-й прибыл в 7 мин.");
+}
+
+}  // namespace
+}  // namespace railway
