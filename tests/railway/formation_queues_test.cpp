@@ -1,0 +1,476 @@
+// Train formation and the approach queues: the size and number of a new
+// train, its placement on the entry section, the per-minute approach with
+// its headway, stops and overtaking, and entry onto a free entry section;
+// then whole runs where the plan's trains enter the line.
+#include "railway/formation.h"
+#include "railway/indication.h"
+#include "railway/interlocking.h"
+#include "railway/load.h"
+#include "railway/queues.h"
+#include "railway/rounding.h"
+#include "railway/step.h"
+#include "railway/topology.h"
+
+#include "test_section.h"
+#include "train_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <deque>
+#include <set>
+#include <string>
+
+namespace railway {
+namespace {
+
+namespace ts = testing::ts;
+using testing::FixedRandom;
+
+// Draws the scripted values in order (capped to the range), then `dalee`;
+// records the range of every draw.
+class ScriptRandom final : public IRandom {
+public:
+    std::deque<int> values;
+    int dalee = 0;
+    std::vector<int> ranges;
+    int Random(int n) override {
+        ranges.push_back(n);
+        if (n <= 0) return 0;
+        int v = dalee;
+        if (!values.empty()) {
+            v = values.front();
+            values.pop_front();
+        }
+        return v < n ? v : n - 1;
+    }
+};
+
+struct Uchastok {
+    Sim sim;
+    RecordingDialogs dialogs;
+    testing::ZapisGrafikov grafiki;
+    explicit Uchastok(const std::string& text = testing::kTestSectionText) {
+        if (!testing::LoadTestSectionText(sim, text)) throw std::runtime_error("the test section does not load");
+        sim.S.dialogs = &dialogs;
+        sim.S.graphs = &grafiki;
+        sim.CheckBox_Dokl = false;
+        sim.Nastroiki.Sr_Opozd_Pass = 0;  // no random approach stops unless a test asks for them
+        sim.Nastroiki.Sr_Opozd_Gruz = 0;
+    }
+};
+
+// A queued record's size, weight and consist by kind and consist.
+TEST(Formation, SizeWeightAndConsistOfAQueuedTrain) {
+    struct Case {
+        const char* what;
+        int vid, sostav;
+        std::vector<int> draws;
+        int dlina, ves, tip;
+    };
+    const Case cases[] = {
+        {"71 loaded tank cars", 1, 4, {15, 5}, 71 * 140, 60, 4},            // R(71 * 84 / 100) = R(59.64)
+        {"56 empty cars", 1, 1, {0, 10}, 56 * 140, 25, 1},
+        {"crushed stone", 1, 5, {10, 0}, 66 * 140, 37, 5},                   // R(66 * 56 / 100) = R(36.96)
+        {"pipes", 1, 6, {0, 5}, 56 * 140, 35, 6},                            // R(56 * 62 / 100) = R(34.72)
+        {"empty tank train", 1, 7, {4}, 60 * 140, 14, 7},                    // R(14.4)
+        {"empty flat cars", 1, 8, {6}, 62 * 140, 13, 8},      // R(13.02)
+        {"empty gondolas", 1, 9, {9}, 65 * 140, 14, 9},                      // R(14.3)
+        {"loaded, any other code", 1, 11, {0, 33}, 56 * 140, 63, 11},
+        {"passenger 10 cars stays 10", 2, 10, {}, 2680, 6, 2},              // R(6.4)
+        {"passenger 12 cars, fewest", 2, 12, {0}, 250 * 10 + 180, 6, 2},
+        {"passenger 12 cars, most", 2, 12, {4}, 250 * 14 + 180, 8, 2},
+        {"suburban 6 cars", 3, 6, {}, 1680, 4, 2},                           // R(4.4)
+        {"light engine", 4, 3, {}, 360, 0, 3},
+        {"shunting engine", 5, 0, {}, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Uchastok u;
+        ScriptRandom rnd;
+        rnd.values.assign(c.draws.begin(), c.draws.end());
+        u.sim.S.random = &rnd;
+        TRec_Poezd* t = Formir_Poezd(u.sim, 1, c.vid, 1, c.sostav, 1, 3, 1234, kFormOchered, nullptr);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->Vid, 0) << "a queued train";
+        EXPECT_EQ(t->Dlina, c.dlina);
+        EXPECT_EQ(t->Ves, c.ves);
+        EXPECT_EQ(t->Tip, c.tip);
+        EXPECT_EQ(t->Nomer, 1234);
+        EXPECT_EQ(t->St_Otpr, 1);
+        EXPECT_EQ(t->St_Nazn, 3);
+        EXPECT_EQ(u.sim.M.Poezd.Count(), 1u);
+        EXPECT_TRUE(rnd.values.empty()) << "fewer draws than the consist needs";
+    }
+}
+
+// The free number: the range by kind and direction, its parity, numbers
+// used by the plan and by the train list left out, and the next ten when
+// the range is full.
+TEST(Formation, FreeTrainNumber) {
+    std::string text = testing::kTestSectionText;
+    text.replace(text.find("2002, 2998, 2001, 2999"), 22, "2002, 2010, 2001, 2011");
+    struct Case {
+        const char* what;
+        int vid, napr;
+        std::vector<int> used;
+        std::set<int> allowed;
+    };
+    const Case cases[] = {
+        {"odd freight, all but 2007 used (2001 by the plan)", 1, 1, {2003, 2005, 2009, 2011}, {2007}},
+        {"odd freight range full: the next ten", 1, 1, {2003, 2005, 2007, 2009, 2011}, {2013, 2015, 2017, 2019, 2021}},
+        {"even freight, 2002 used by the plan", 1, 0, {2004, 2006, 2008}, {2010}},
+        {"odd light engine", 4, 1, {}, {4001, 4003, 4005, 4007, 4009, 4011}},
+        {"even shunting engine", 5, 0, {8002, 8004}, {8006, 8008, 8010, 8012, 8014, 8016}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int draw = 0; draw < 6; ++draw) {
+            Uchastok u(text);
+            FixedRandom rnd(draw);
+            u.sim.S.random = &rnd;
+            for (int n : c.used) u.sim.M.Poezd.Add(std::make_unique<TRec_Poezd>()).Nomer = static_cast<std::uint16_t>(n);
+            const int nomer = Nov_Nom_Poezd(u.sim, c.vid, c.napr);
+            EXPECT_TRUE(c.allowed.count(nomer)) << nomer;
+        }
+    }
+}
+
+// A queued train put on the line of the test section: on its queue's entry
+// section at the station's stopping mark, standing, with its speed band,
+// driver parameters and dynamics; moved to the end of the train list,
+// the entry section occupied in its direction and a speed-chart band added.
+TEST(Formation, AQueuedTrainIsPutOnItsEntrySection) {
+    struct Case {
+        const char* what;
+        int ochered, vid, nomer, sostav;
+        std::vector<int> draws;  // size, then distance, Zapas_Par, Zaderjka
+        int d, zapas, zaderjka;
+    };
+    const Case cases[] = {
+        {"passenger, odd", 0, 2, 601, 8, {0, 7, 3}, 50, 12, 13},
+        {"freight, even", 1, 1, 2002, 1, {0, 0, 20, 17, 19}, 250, 22, 29},
+        {"71-car freight: close to the end", 0, 1, 2001, 0, {15, 0, 3, 0, 0}, 50, 5, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Uchastok u;
+        ScriptRandom rnd;
+        u.sim.S.random = &rnd;
+        rnd.values.assign(c.draws.begin(), c.draws.end());
+        const TOchered_Form& q = u.sim.M.Ocheredi[static_cast<std::size_t>(c.ochered)];
+        TRec_Poezd* t = Formir_Poezd(u.sim, q.Stanz, c.vid, q.Napr, c.sostav, q.Stanz, 2, c.nomer, kFormOchered, nullptr);
+        ASSERT_NE(t, nullptr);
+        // Another record after it: the train must move to the end.
+        u.sim.M.Poezd.Add(std::make_unique<TRec_Poezd>()).Nomer = 9999;
+        const int dlina = t->Dlina;
+        std::string soobshenie;
+        int ist = 0;
+        ASSERT_TRUE(Postavit_Iz_Ocheredi(u.sim, q.Stanz, q.Napr, *t, q.Sekz_Vhoda, soobshenie, ist));
+        EXPECT_EQ(&u.sim.M.Poezd.GetItem(1), t);
+        EXPECT_EQ(t->Vid, c.vid);
+        EXPECT_EQ(t->Napr, q.Napr);
+        EXPECT_EQ(t->Sekz_Gol, q.Sekz_Vhoda);
+        EXPECT_EQ(t->Sekz_Hv, q.Sekz_Vhoda);
+        EXPECT_EQ(t->Do_Konca_Gol, c.d);
+        EXPECT_EQ(t->Do_Konca_Hv, c.d + dlina);
+        EXPECT_EQ(t->Skor, 0);
+        EXPECT_EQ(t->Skor_Max, 222);
+        EXPECT_EQ(t->Zapas_Par, c.zapas);
+        EXPECT_EQ(t->Ogr_Par, c.zapas);
+        EXPECT_EQ(t->Zaderjka, c.zaderjka);
+        EXPECT_EQ(t->Faza, 5);
+        EXPECT_EQ(t->Rejim, 2);
+        EXPECT_GT(t->Torm_Max, 0) << "the dynamics are set";
+        EXPECT_GT(t->Shag_Torm, 0);
+        const TRec_Stanz& st = u.sim.M.Stanz.GetItem(q.Stanz);
+        EXPECT_EQ(t->Polog, 10 * (q.Napr == 0 ? st.Ost_Chet : st.Ost_Nechet));
+        const TRec_Sekziya& s = u.sim.M.Sekziya.GetItem(q.Sekz_Vhoda);
+        EXPECT_EQ(s.Sost, 1);
+        EXPECT_EQ(s.Napr, q.Napr);
+        EXPECT_EQ(u.grafiki.dobavleno, 1);
+        EXPECT_TRUE(soobshenie.empty());
+    }
+}
+
+// The approach queue, minute by minute.
+struct Ochered {
+    Uchastok u;
+    FixedRandom rnd{0};
+    Ochered() { u.sim.S.random = &rnd; }
+    TOchered_Form& q() { return u.sim.M.Ocheredi[0]; }
+    // A queued train with the approach fields as given.
+    TRec_Poezd* V(std::uint16_t nomer, std::uint16_t minuty, std::uint8_t sost = 0, std::uint16_t stoyanka = 0,
+                  std::uint16_t ojid = 0) {
+        Dob_Poezd(u.sim, 0, nomer, ojid, minuty, 3, 3, 8, nullptr);
+        TRec_Poezd* t = nullptr;
+        for (TRec_Poezd* p : q().Poezda)
+            if (p->Nomer == nomer) t = p;
+        t->Sost_Podhoda = sost;
+        t->Vrem_Stoyanki = stoyanka;
+        t->Vrem_Podhoda = minuty;
+        t->Sek_Obnovl = 7;
+        return t;
+    }
+    void Minuta() {
+        u.sim.Clock.Sek = 7;
+        u.sim.Clock.Desyat_Sek = 0;
+        Sdvig_Ocheredi(u.sim, 0);
+    }
+    std::vector<int> Nomera() {
+        std::vector<int> r;
+        for (TRec_Poezd* p : q().Poezda) r.push_back(p->Nomer);
+        return r;
+    }
+};
+
+TEST(Queues, InsertionKeepsArrivalOrderAndTheHeadway) {
+    struct Case {
+        const char* what;
+        int pered_min, pered_sost, pered_stoyanka;
+        int minuty, ojid;
+        int ojid_min, ojid_sost;
+        std::vector<int> poryadok;
+    };
+    const Case cases[] = {
+        {"20 behind a train due in 15: held at 23", 15, 0, 0, 20, 0, 23, 3, {1, 2}},
+        {"20 behind a train due in 10: keeps 20", 10, 0, 0, 20, 0, 20, 0, {1, 2}},
+        {"20 behind one due in 12, exactly the headway", 12, 0, 0, 20, 0, 20, 3, {1, 2}},
+        {"20 behind a train stopped in state 1 at 15: not held", 15, 1, 5, 20, 0, 20, 0, {1, 2}},
+        {"20 behind one stopped in state 2, 15 + 9 later: goes in front", 15, 2, 9, 20, 0, 20, 0, {2, 1}},
+        {"20 behind one stopped in state 2 at 15 + 5: behind, held", 15, 2, 5, 20, 0, 23, 3, {1, 2}},
+        {"due earlier: goes in front", 30, 0, 0, 20, 0, 20, 0, {2, 1}},
+        {"waiting trains go behind the approaching ones", 30, 0, 0, 20, 5, 20, 0, {1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ochered o;
+        o.V(1, static_cast<std::uint16_t>(c.pered_min), static_cast<std::uint8_t>(c.pered_sost),
+            static_cast<std::uint16_t>(c.pered_stoyanka));
+        Dob_Poezd(o.u.sim, 0, 2, static_cast<std::uint16_t>(c.ojid), static_cast<std::uint16_t>(c.minuty), 3, 3, 8,
+                  nullptr);
+        EXPECT_EQ(o.Nomera(), c.poryadok);
+        const TRec_Poezd* t = nullptr;
+        for (TRec_Poezd* p : o.q().Poezda)
+            if (p->Nomer == 2) t = p;
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->Vrem_Podhoda, c.ojid_min);
+        EXPECT_EQ(t->Sost_Podhoda, c.ojid_sost);
+        EXPECT_EQ(t->Ojidanie, c.ojid);
+        EXPECT_EQ(t->Vid, 0);
+        EXPECT_EQ(o.u.sim.M.Poezd.Count(), 2u) << "the queue's records are in the train list";
+    }
+}
+
+TEST(Queues, MinuteByMinute) {
+    struct Case {
+        const char* what;
+        // first train: minutes, state, stop left, wait; second the same (minutes 0 = none)
+        int m1, s1, st1, o1, m2, s2, st2;
+        bool zanyata;  // the entry section is occupied
+        int ojid_m1, ojid_s1, ojid_m2, ojid_s2;
+        std::vector<int> poryadok;
+    };
+    const Case cases[] = {
+        {"approaching: one minute closer", 5, 0, 0, 0, 0, 0, 0, false, 4, 0, 0, 0, {1}},
+        {"at 0 on an occupied entry section: back to 8, held", 0, 0, 0, 0, 0, 0, 0, true, 8, 3, 0, 0, {1}},
+        {"at 3 on an occupied entry section: 8, held", 3, 0, 0, 0, 0, 0, 0, true, 8, 3, 0, 0, {1}},
+        {"at 12 on an occupied entry section: still closer", 12, 3, 0, 0, 0, 0, 0, true, 11, 0, 0, 0, {1}},
+        {"follower within the headway: held 8 behind", 5, 0, 0, 0, 10, 0, 0, false, 4, 0, 12, 3, {1, 2}},
+        {"follower far behind: closer, leaves the hold", 5, 0, 0, 0, 15, 3, 0, false, 4, 0, 14, 0, {1, 2}},
+        {"stopped: the time stands, the stop counts down", 5, 2, 3, 0, 0, 0, 0, false, 5, 2, 0, 0, {1}},
+        {"stop over: moving again", 5, 2, 1, 0, 0, 0, 0, false, 5, 0, 0, 0, {1}},
+        {"stopped in state 1, follower due as soon: overtaken", 20, 1, 5, 0, 20, 0, 0, false, 20, 1, 0, 0, {2, 1}},
+        {"stopped in state 2: not overtaken", 20, 2, 5, 0, 20, 0, 0, false, 20, 2, 0, 0, {1, 2}},
+        {"waiting: counts down", 30, 0, 0, 4, 0, 0, 0, false, 30, 0, 0, 0, {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ochered o;
+        TRec_Poezd* a = o.V(1, static_cast<std::uint16_t>(c.m1), static_cast<std::uint8_t>(c.s1),
+                            static_cast<std::uint16_t>(c.st1), static_cast<std::uint16_t>(c.o1));
+        TRec_Poezd* b = nullptr;
+        if (c.m2 > 0) {
+            b = o.V(2, 30, 0, 0);
+            // Put it behind the first whatever its time, then set its fields.
+            o.q().Poezda = {a, b};
+            b->Vrem_Podhoda = static_cast<std::uint16_t>(c.m2);
+            b->Sost_Podhoda = static_cast<std::uint8_t>(c.s2);
+            b->Vrem_Stoyanki = static_cast<std::uint16_t>(c.st2);
+        }
+        if (c.zanyata) UstSostSekz(o.u.sim, o.q().Sekz_Vhoda, kSekzZanNechet);
+        o.Minuta();
+        EXPECT_EQ(o.Nomera(), c.poryadok);
+        EXPECT_EQ(a->Vid, 0) << "did not enter";
+        EXPECT_EQ(a->Vrem_Podhoda, c.ojid_m1);
+        EXPECT_EQ(a->Sost_Podhoda, c.ojid_s1);
+        if (c.o1 > 0) EXPECT_EQ(a->Ojidanie, c.o1 - 1);
+        if (b) {
+            if (c.ojid_m2 > 0) EXPECT_EQ(b->Vrem_Podhoda, c.ojid_m2);
+            if (c.ojid_m2 > 0) EXPECT_EQ(b->Sost_Podhoda, c.ojid_s2);
+        }
+        // Other seconds and tenths leave the queue alone.
+        const auto m = a->Vrem_Podhoda;
+        o.u.sim.Clock.Sek = 8;
+        Sdvig_Ocheredi(o.u.sim, 0);
+        o.u.sim.Clock.Sek = 7;
+        o.u.sim.Clock.Desyat_Sek = 1;
+        Sdvig_Ocheredi(o.u.sim, 0);
+        EXPECT_EQ(a->Vrem_Podhoda, m);
+    }
+}
+
+// A waiting train whose wait runs out joins the approaching trains in
+// arrival order.
+TEST(Queues, AWaitingTrainJoinsInArrivalOrder) {
+    Ochered o;
+    TRec_Poezd* w = o.V(1, 10, 0, 0, 1);
+    o.q().Poezda.clear();
+    o.V(2, 5);
+    o.V(3, 40);
+    o.q().Poezda.push_back(w);
+    o.Minuta();
+    EXPECT_EQ(o.Nomera(), (std::vector<int>{2, 1, 3}));
+    EXPECT_EQ(w->Ojidanie, 0);
+    EXPECT_EQ(w->Vrem_Podhoda, 12) << "due in 10, held 8 minutes behind train 2 (now due in 4)";
+}
+
+// The first train enters only at 0 with the entry section free: it waits at
+// the headway while the section is occupied, counts down again once it is
+// free, and enters; the next train then becomes first in the same step.
+TEST(Queues, EntryOnlyWhenTheEntrySectionIsFree) {
+    Ochered o;
+    TRec_Poezd* a = o.V(601, 1);
+    TRec_Poezd* b = o.V(2001, 9);
+    UstSostSekz(o.u.sim, o.q().Sekz_Vhoda, kSekzZanNechet);
+    o.Minuta();
+    EXPECT_EQ(a->Vrem_Podhoda, 8);
+    EXPECT_EQ(a->Sost_Podhoda, 3);
+    UstSostSekz(o.u.sim, o.q().Sekz_Vhoda, kSekzSvobodna);
+    for (int m = 7; m >= 0; --m) {
+        o.Minuta();
+        ASSERT_EQ(a->Vid, 0) << "entered early at minute " << m;
+        EXPECT_EQ(a->Vrem_Podhoda, m);
+    }
+    o.Minuta();
+    EXPECT_EQ(a->Vid, 2) << "entered";
+    EXPECT_EQ(a->Sekz_Gol, o.q().Sekz_Vhoda);
+    EXPECT_EQ(a->Vrem_Podhoda, 0);
+    EXPECT_EQ(a->Sek_Obnovl, 0);
+    EXPECT_EQ(o.Nomera(), (std::vector<int>{2001}));
+    // Train 2001, first now, found the entry section taken by 601.
+    EXPECT_EQ(b->Vrem_Podhoda, 8);
+    EXPECT_EQ(b->Sost_Podhoda, 3);
+    EXPECT_EQ(o.u.sim.M.Sekziya.GetItem(o.q().Sekz_Vhoda).Sost, 1);
+    EXPECT_TRUE(o.u.dialogs.shown.empty());
+}
+
+// A train being put on the line (FFFFh) is left alone by steps nested in a
+// box, and a train queued meanwhile goes behind it, held at the headway.
+TEST(Queues, ATrainBeingPutOnTheLineIsLeftAlone) {
+    Ochered o;
+    TRec_Poezd* a = o.V(601, 0);
+    a->Vrem_Podhoda = kStavitsya;
+    Dob_Poezd(o.u.sim, 0, 2001, 0, 4, 3, 1, 0, nullptr);
+    ASSERT_EQ(o.Nomera(), (std::vector<int>{601, 2001}));
+    TRec_Poezd* b = o.q().Poezda[1];
+    b->Sek_Obnovl = 7;
+    EXPECT_EQ(b->Vrem_Podhoda, 8);
+    EXPECT_EQ(b->Sost_Podhoda, 3);
+    o.Minuta();
+    EXPECT_EQ(a->Vrem_Podhoda, kStavitsya);
+    EXPECT_EQ(a->Vid, 0);
+    EXPECT_EQ(b->Vrem_Podhoda, 8);
+    EXPECT_EQ(Kol_Zatora(o.q()), 0) << "the first train is not held";
+}
+
+// The random approach stop: the draw counts the train itself, and a hit
+// stops it for a length drawn from the lateness allowance.
+TEST(Queues, RandomApproachStop) {
+    struct Case {
+        const char* what;
+        int tip, st_otpr;
+        std::vector<int> draws;
+        int ojid_stoyanka, ojid_sost;
+        int diapazon;  // the range of the stop draw; 0 = no draw
+    };
+    // Train 9 is not in the plan: Vich_Opozd_Plan gives 1, so the allowance is
+    // 60 x hours - 1.
+    const Case cases[] = {
+        {"passenger hit, overtakable", 2, 3, {1, 3, 1, 1}, 3 * 3 + 1 + 10, 1, 1440},
+        {"freight hit, not overtaken", 1, 3, {4, 2, 0, 0}, 2 * 2 + 0 + 10, 2, 1440},
+        {"passenger miss", 2, 3, {2}, 0, 0, 1440},
+        {"from the queue's own station: never", 2, 1, {}, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ochered o;
+        o.u.sim.Nastroiki.Sr_Opozd_Pass = 2;
+        o.u.sim.Nastroiki.Sr_Opozd_Gruz = 5;
+        TRec_Poezd* t = o.V(9, 30);
+        t->Tip = static_cast<std::uint8_t>(c.tip);
+        t->St_Otpr = static_cast<std::uint8_t>(c.st_otpr);
+        ScriptRandom rnd;
+        rnd.values.assign(c.draws.begin(), c.draws.end());
+        o.u.sim.S.random = &rnd;
+        o.Minuta();
+        EXPECT_EQ(t->Vrem_Podhoda, 29);
+        EXPECT_EQ(t->Vrem_Stoyanki, c.ojid_stoyanka);
+        EXPECT_EQ(t->Sost_Podhoda, c.ojid_sost);
+        if (c.diapazon == 0) {
+            EXPECT_TRUE(rnd.ranges.empty());
+        } else {
+            ASSERT_FALSE(rnd.ranges.empty());
+            EXPECT_EQ(rnd.ranges[0], c.diapazon);
+            if (c.ojid_stoyanka > 0) EXPECT_EQ(rnd.ranges[1], Okrugl(std::sqrt(60.0 * (c.tip == 2 ? 2 : 5) - 1)));
+        }
+    }
+}
+
+TEST(Queues, StopLength) {
+    struct Case {
+        int x, draw, min, max;
+    };
+    const Case cases[] = {{-5, 0, 10, 10}, {-1, 9, 10, 10}, {0, 0, 10, 11}, {100, 0, 10, 11}, {100, 9, 91, 92}, {100, 99, 91, 92}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        Sim sim;
+        FixedRandom rnd(c.draw);
+        sim.S.random = &rnd;
+        const int d = Vich_Dlit_Opozd(sim, c.x);
+        EXPECT_GE(d, c.min);
+        EXPECT_LE(d, c.max);
+    }
+    Sim sim;
+    for (int i = 0; i < 500; ++i) {
+        const int d = Vich_Dlit_Opozd(sim, 100);
+        ASSERT_GE(d, 10);
+        ASSERT_LE(d, 92);
+    }
+}
+
+TEST(Queues, CountsAndPositions) {
+    Ochered o;
+    TRec_Poezd* a = o.V(1, 5, 3);
+    TRec_Poezd* b = o.V(2, 13, 3);
+    TRec_Poezd* c = o.V(3, 40, 0);
+    o.q().Poezda = {a, b, c};
+    a->Tip = 2;
+    b->Tip = 1;
+    c->Tip = 2;
+    EXPECT_EQ(Kol_Poezdov(o.q(), 1), 2);
+    EXPECT_EQ(Kol_Poezdov(o.q(), 0), 1);
+    EXPECT_EQ(Kol_Zatora(o.q()), 2);
+    a->Sost_Podhoda = 0;
+    EXPECT_EQ(Kol_Zatora(o.q()), 0) << "counted from the first only";
+    b->Vid = 2;  // not a queued record any more: not stamped
+    Zapis_Nomerov(o.q(), 4);
+    EXPECT_EQ(a->Nom_Ocheredi, 4);
+    EXPECT_EQ(a->Poz_v_Ocheredi, 0);
+    EXPECT_EQ(b->Nom_Ocheredi, 0);
+    EXPECT_EQ(c->Nom_Ocheredi, 4);
+    EXPECT_EQ(c->Poz_v_Ocheredi, 2);
+}
+
+}  // namespace
+}  // namespace railway
