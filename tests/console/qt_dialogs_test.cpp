@@ -2,8 +2,14 @@
 // which answers count as OK/Yes.
 #include "console/qt_dialogs.h"
 
+#include "railway/dispatcher.h"
+#include "railway/messages.h"
+#include "railway/step.h"
+#include "railway/test_section.h"
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -97,6 +103,79 @@ TEST(QtDialogs, AnswerOfTheUser) {
         });
         EXPECT_EQ(dialogs.Show(req), c.result);
         EXPECT_TRUE(clicked);
+    }
+}
+
+// A dispatcher's message keeps the simulation running while it is open: the
+// box's own timer drives the clock handler, which the clock timer that opened
+// the box cannot do.  An error box pauses first and holds the steps; so does
+// any other box.
+TEST(QtDialogs, StepsRunUnderADispatcherMessageOnly) {
+    enum Vid { Soobshenie, Oshibka, Prochee };
+    struct Case {
+        const char* what;
+        Vid vid;
+        bool steps;
+    };
+    const Case cases[] = {
+        {"dispatcher's message", Soobshenie, true},
+        {"error box after the pause", Oshibka, false},
+        {"a box that does not keep the steps running", Prochee, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        railway::Sim sim;
+        ASSERT_TRUE(railway::testing::LoadTestSection(sim));
+        railway::ManualTicks ticks{1000};
+        sim.S.ticks = &ticks;
+        QtDialogs dialogs;
+        sim.S.dialogs = &dialogs;
+        int calls = 0;
+        int passes = 0;
+        dialogs.SetStepDriver([&] {
+            ++calls;
+            ticks.now += 100;
+            passes += railway::Timer1Timer(sim);
+        });
+        railway::StartClock(sim);
+
+        int passesWhileOpen = -1;
+        bool closed = false;
+        QTimer::singleShot(150, [&] {
+            auto* mb = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!mb) return;
+            passesWhileOpen = passes;
+            closed = true;
+            mb->accept();
+        });
+        switch (c.vid) {
+            case Soobshenie:
+                railway::Soobsh_Disp(sim, "601-й прибыл в 7 мин.", 0, railway::kDialogInfo, railway::kZvukSoobsh);
+                break;
+            case Oshibka:
+                railway::PauseAndShowError(sim, "Неверная длина поезда №601", "Error");
+                break;
+            case Prochee: {
+                BoxRequest box;
+                box.text = "?";
+                box.systemModal = true;
+                dialogs.Show(box);
+                break;
+            }
+        }
+        ASSERT_TRUE(closed);
+        if (c.steps) {
+            EXPECT_GT(passesWhileOpen, 0) << "no step ran while the box was open";
+            EXPECT_TRUE(sim.Clock.Running);
+        } else {
+            EXPECT_EQ(calls, 0) << "the steps were driven under the box";
+            EXPECT_EQ(passesWhileOpen, 0);
+        }
+        EXPECT_EQ(sim.Clock.Running, c.vid != Oshibka);
+        // Closed: the box's timer drives nothing any more.
+        const int after = calls;
+        QTest::qWait(30);
+        EXPECT_EQ(calls, after);
     }
 }
 
