@@ -109,9 +109,10 @@ int QueueEntry(const Sim& sim, int stanz, int napr) {
 }
 
 // Placement where the layout has no rule of its own: the queue's entry
-// section, the head at the station's stopping mark of the direction,
-// standing.
-void Obshee(Sim& sim, int stanz, int napr, int sekz_vhoda, Mesto& m) {
+// section, standing, the head d dm short of the station's stopping mark of
+// its direction (the mark stands where a train stops at the end of the
+// station's track).
+void Obshee(Sim& sim, int stanz, int napr, int d, int sekz_vhoda, Mesto& m) {
     m.sekz = sekz_vhoda != 0 ? sekz_vhoda : QueueEntry(sim, stanz, napr);
     if (m.sekz == 0 || !sim.M.Sekziya.Has(m.sekz)) {
         m.otkaz = true;
@@ -119,7 +120,7 @@ void Obshee(Sim& sim, int stanz, int napr, int sekz_vhoda, Mesto& m) {
     }
     if (sim.M.Stanz.Has(stanz) && stanz > 0) {
         const TRec_Stanz& s = sim.M.Stanz.GetItem(stanz);
-        m.polog = 10 * (napr == 0 ? s.Ost_Chet : s.Ost_Nechet);
+        m.polog = napr == 0 ? 10 * s.Ost_Chet - d : 10 * s.Ost_Nechet + d;
     }
 }
 
@@ -326,7 +327,7 @@ bool Formirovat(Sim& sim, int stanz, int vid, int napr, int sostav, int st_otpr,
         else
             Stanciya13Ochered(sim, d, m);
     } else {
-        Obshee(sim, stanz, napr, sekz_vhoda, m);
+        Obshee(sim, stanz, napr, d, sekz_vhoda, m);
     }
     if (m.otkaz) return false;
 

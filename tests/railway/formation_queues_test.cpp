@@ -137,7 +137,8 @@ TEST(Formation, FreeTrainNumber) {
 }
 
 // A queued train put on the line of the test section: on its queue's entry
-// section at the station's stopping mark, standing, with its speed band,
+// section, its head as far short of the station's stopping mark as of the
+// section's end, standing, with its speed band,
 // driver parameters and dynamics; moved to the end of the train list,
 // the entry section occupied in its direction and a speed-chart band added.
 TEST(Formation, AQueuedTrainIsPutOnItsEntrySection) {
@@ -184,7 +185,7 @@ TEST(Formation, AQueuedTrainIsPutOnItsEntrySection) {
         EXPECT_GT(t->Torm_Max, 0) << "the dynamics are set";
         EXPECT_GT(t->Shag_Torm, 0);
         const TRec_Stanz& st = u.sim.M.Stanz.GetItem(q.Stanz);
-        EXPECT_EQ(t->Polog, 10 * (q.Napr == 0 ? st.Ost_Chet : st.Ost_Nechet));
+        EXPECT_EQ(t->Polog, q.Napr == 0 ? 10 * st.Ost_Chet - c.d : 10 * st.Ost_Nechet + c.d) << "d short of the mark";
         const TRec_Sekziya& s = u.sim.M.Sekziya.GetItem(q.Sekz_Vhoda);
         EXPECT_EQ(s.Sost, 1);
         EXPECT_EQ(s.Napr, q.Napr);
@@ -470,6 +471,86 @@ TEST(Queues, CountsAndPositions) {
     EXPECT_EQ(b->Nom_Ocheredi, 0);
     EXPECT_EQ(c->Nom_Ocheredi, 4);
     EXPECT_EQ(c->Poz_v_Ocheredi, 2);
+}
+
+}  // namespace
+}  // namespace railway
+
+namespace railway {
+namespace {
+
+// The whole step on the test section: at 07:40 the plan queues train 601
+// (due at 07:55 at station 1, bound for station 3); it enters track I of
+// station 1 when its approach time has run out, and, with the routes set
+// before it, runs over station 2 (where it is sent on after its stop) to
+// station 3 and stops there.
+TEST(QueuesRun, APlanTrainEntersAndRunsToItsDestination) {
+    for (std::uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        Uchastok u;
+        u.sim.S.defaultRandom.SetSeed(seed);
+        UstVremya(u.sim.Clock, 7, 40, 0, 0);
+        StartClock(u.sim);
+        testing::ProverkaSostoyaniya proverka(u.sim, {1, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18});
+        auto takt = [&] { Takt(u.sim); };
+        for (int i = 0; i < 2; ++i) takt();  // 07:40:00.2: the plan has been checked
+        ASSERT_EQ(u.sim.M.Ocheredi[0].Poezda.size(), 2u) << "601 and 2001 from station 1";
+        TRec_Poezd* t = u.sim.M.Ocheredi[0].Poezda[0];
+        ASSERT_EQ(t->Nomer, 601);
+        EXPECT_TRUE(t->Vrem_Podhoda == 12 || t->Vrem_Podhoda == 13) << t->Vrem_Podhoda;
+        const int vhod = (7 * 60 + 40) + t->Vrem_Podhoda;  // the minute it may enter
+        long long shag = 0;
+        while (t->Vid == 0 && shag < 20 * 60 * 10) {
+            takt();
+            ++shag;
+        }
+        ASSERT_EQ(t->Vid, 2) << "did not enter";
+        const int minuta = u.sim.Clock.Chas * 60 + u.sim.Clock.Min;
+        EXPECT_GE(minuta, vhod);
+        EXPECT_LE(minuta, vhod + 1);
+        EXPECT_EQ(t->Sekz_Gol, ts::St1_I);
+        EXPECT_EQ(t->St_Nazn, 3);
+        EXPECT_EQ(u.sim.M.Ocheredi[0].Poezda.size(), 1u);
+        EXPECT_EQ(u.grafiki.dobavleno, 1);
+
+        // The routes: out of station 1 from track I, through station 2 on
+        // track I, into station 3 on track I.
+        const int marshruty[][3] = {{1, 31, 41}, {2, 11, 21}, {2, 31, 41}, {3, 11, 21}};
+        for (const auto& m : marshruty) {
+            VibrStanz(u.sim, m[0]);
+            UstRejim(u.sim, false, false, false);
+            NajatieKnopki(u.sim, m[1]);
+            NajatieKnopki(u.sim, m[2]);
+            for (int i = 0; i < 300; ++i) takt();  // the switches, directions and signals settle
+        }
+        bool pribyl = false;
+        long long korob_do_st3 = -1;  // boxes shown before the head reached station 3's track
+        for (shag = 0; shag < 60 * 60 * 10 && !pribyl; ++shag) {
+            takt();
+            if (u.sim.Clock.Desyat_Sek == 9) {
+                const std::string f = proverka.Proverit();
+                ASSERT_TRUE(f.empty()) << f;
+            }
+            // Station 2 has no duty officer to send it on: once its stop is
+            // served the dispatcher's order to go clears it, as a driver's
+            // order does.
+            if (t->Sekz_Gol == ts::St2_I && t->Skor == 0 && t->Treb_Stoyanka > 0 && t->Stoyanka > t->Treb_Stoyanka)
+                t->Treb_Stoyanka = 0;
+            pribyl = t->Sekz_Gol == ts::St3_I && t->Skor == 0 && t->Sekz_Hv == ts::St3_I;
+            if (t->Sekz_Gol == ts::St3_I && korob_do_st3 < 0) korob_do_st3 = static_cast<long long>(u.dialogs.shown.size());
+        }
+        EXPECT_TRUE(pribyl) << "at " << t->Sekz_Gol << "/" << t->Do_Konca_Gol << " speed " << t->Skor << " stood "
+                            << t->Stoyanka << " of " << t->Treb_Stoyanka << ", exit signal "
+                            << int(u.sim.M.Lamp.GetItem(ts::St2_Exit_Odd_I).Sost) << " time " << u.sim.Clock.Chas << ":"
+                            << u.sim.Clock.Min;
+        // From entry over station 2 up to station 3's track no box comes up.
+        // (The braking before the dead end of station 3's track is the
+        // driver model's, not looked at here.)
+        ASSERT_GE(korob_do_st3, 0);
+        for (long long i = 0; i < korob_do_st3; ++i)
+            ADD_FAILURE() << u.dialogs.shown[static_cast<std::size_t>(i)].caption << ": "
+                          << u.dialogs.shown[static_cast<std::size_t>(i)].text;
+    }
 }
 
 }  // namespace
