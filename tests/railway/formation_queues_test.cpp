@@ -10,6 +10,7 @@
 #include "railway/rounding.h"
 #include "railway/step.h"
 #include "railway/topology.h"
+#include "railway/train_kind.h"
 
 #include "test_section.h"
 #include "train_fixture.h"
@@ -550,6 +551,213 @@ TEST(QueuesRun, APlanTrainEntersAndRunsToItsDestination) {
         for (long long i = 0; i < korob_do_st3; ++i)
             ADD_FAILURE() << u.dialogs.shown[static_cast<std::size_t>(i)].caption << ": "
                           << u.dialogs.shown[static_cast<std::size_t>(i)].text;
+    }
+}
+
+}  // namespace
+}  // namespace railway
+
+namespace railway {
+namespace {
+
+// Which trains the built-in section's queues put on the line.
+class ZapisVhoda final : public ITrainGraphs {
+public:
+    explicit ZapisVhoda(Sim& sim) : sim_(sim) {}
+    struct Vhod {
+        int nomer, napr, sekz, chas, min;
+    };
+    std::vector<Vhod> vhody;
+    void Dob_setki_poezda() override {
+        const TRec_Poezd& t = sim_.M.Poezd.GetItem(static_cast<long long>(sim_.M.Poezd.Count()) - 1);
+        vhody.push_back({t.Nomer, t.Napr, t.Sekz_Gol, sim_.Clock.Chas, sim_.Clock.Min});
+    }
+
+private:
+    Sim& sim_;
+};
+
+// Without the station automation nobody sets the branch switch before a
+// train entering the branch moving: the queue puts its trains there
+// standing, before the signal, as it does when the passing loop is jammed.
+class BezAvtomatiki final : public IFormirovanie {
+public:
+    bool Prov_Zator_Ingu(Sim&, int) override { return false; }
+};
+
+// A simulated day on the built-in section, headless at full speed from
+// midnight: the plan queues its trains, they enter the line from the queues
+// at both ends in both directions, and no error box comes up.
+TEST(QueuesRun, ADayOnTheBuiltinSection) {
+    Sim sim;
+    RecordingDialogs dialogs;
+    sim.S.dialogs = &dialogs;
+    BezAvtomatiki bez_avtomatiki;
+    sim.Formirovanie = &bez_avtomatiki;
+    sim.CheckBox_Dokl = false;
+    ASSERT_TRUE(LoadSectionFile(sim, std::string(MOLK_BINARY_DIR) + "/run"));
+    ZapisVhoda vhod(sim);
+    sim.S.graphs = &vhod;
+    UstVremya(sim.Clock, 0, 0, 0, 0);
+    StartClock(sim);
+    for (long long i = 0; i < 24LL * 3600 * 10; ++i) Takt(sim);
+
+    std::set<int> napravleniya;
+    std::set<int> sekcii;
+    std::string kto;
+    for (const auto& v : vhod.vhody) {
+        napravleniya.insert(v.napr);
+        sekcii.insert(v.sekz);
+        kto += std::to_string(v.nomer) + " on " + std::to_string(v.sekz) + " at " + std::to_string(v.chas) + ":" +
+               std::to_string(v.min) + "; ";
+    }
+    EXPECT_EQ(napravleniya, (std::set<int>{0, 1})) << kto;
+    EXPECT_TRUE(sekcii.count(312)) << kto;
+    EXPECT_TRUE(sekcii.count(15) || sekcii.count(19)) << kto;
+    EXPECT_GE(vhod.vhody.size(), 4u) << kto;
+    for (const auto& box : dialogs.shown) {
+        EXPECT_NE(box.icon, BoxIcon::Error) << box.caption << ": " << box.text;
+        EXPECT_FALSE(box.standardErrorDialog) << box.text;
+    }
+    EXPECT_EQ(sim.S.defaultPause.count, 0);
+}
+
+}  // namespace
+}  // namespace railway
+
+namespace railway {
+namespace {
+
+struct Vstroennyi {
+    Sim sim;
+    RecordingDialogs dialogs;
+    Vstroennyi() {
+        sim.S.dialogs = &dialogs;
+        sim.PlanOcheredi = nullptr;
+        if (!LoadSectionFile(sim, std::string(MOLK_BINARY_DIR) + "/run")) throw std::runtime_error("data.dat");
+    }
+    int L(int s) { return DlinaSekz(sim, static_cast<unsigned>(s)); }
+};
+
+// The placement of queued trains at the built-in section's entry points.
+TEST(Formation, BuiltinSectionPlacement) {
+    struct Case {
+        const char* what;
+        int ochered, nomer, st_otpr;
+        int zanyata;  // a section occupied beforehand, 0 none
+        int sekz, skor;
+        bool soobshenie;
+    };
+    const Case cases[] = {
+        {"Сургут, approach, 311 free: moving", 3, 2002, 19, 0, 312, 153, false},
+        {"Сургут, approach, 311 occupied: standing, announced", 3, 2002, 19, 311, 312, 0, true},
+        {"Сургут, formed there", 2, 602, 12, 0, 311, 0, false},
+        {"Нижневартовск-I, freight: near side", 1, 2001, 1, 0, 15, 0, false},
+        {"Нижневартовск-I, passenger: far side", 0, 601, 1, 0, 19, 0, false},
+        {"Нижневартовск-I, passenger, far side taken: its queue's near side", 1, 601, 1, 19, 15, 0, false},
+        {"the branch, all free: moving", 5, 605, 15, 0, 376, 194, false},
+        {"the branch, 378 occupied: standing", 5, 605, 15, 378, 377, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vstroennyi v;
+        FixedRandom rnd(3);
+        v.sim.S.random = &rnd;
+        if (c.zanyata) UstSostSekz(v.sim, c.zanyata, kSekzZanChet);
+        const TOchered_Form& q = v.sim.M.Ocheredi[static_cast<std::size_t>(c.ochered)];
+        TRec_Poezd* t = Formir_Poezd(v.sim, q.Stanz, Vid_Po_Nomeru(c.nomer), q.Napr, 8, c.st_otpr, 1, c.nomer,
+                                     kFormOchered, nullptr);
+        ASSERT_NE(t, nullptr);
+        std::string soobshenie;
+        int ist = -1;
+        ASSERT_TRUE(Postavit_Iz_Ocheredi(v.sim, q.Stanz, q.Napr, *t, q.Sekz_Vhoda, soobshenie, ist));
+        EXPECT_EQ(t->Sekz_Gol, c.sekz);
+        EXPECT_EQ(t->Skor, c.skor);
+        const int d = t->Do_Konca_Gol;
+        EXPECT_EQ(d, 80) << "10 x (Random(95) + 5)";
+        std::int32_t polog = 0;
+        switch (c.sekz) {
+        case 312: polog = 6988000 - d - v.L(303) - v.L(310) - v.L(311); break;
+        case 311: polog = 6988000 - d - v.L(303) - v.L(310); break;
+        case 15: polog = 9131000 + v.L(1) + d + v.L(16); break;
+        case 19: polog = 9131000 + v.L(1) + d + v.L(16) + v.L(11) + v.L(14); break;
+        case 376: polog = d + 8092000 + v.L(378); break;
+        case 377: polog = d + 8092000; break;
+        }
+        EXPECT_EQ(t->Polog, polog);
+        EXPECT_EQ(v.sim.M.Sekziya.GetItem(c.sekz).Sost, 1);
+        if (c.soobshenie) {
+            EXPECT_EQ(soobshenie, std::to_string(c.nomer) + "-й у входного по Сургуту");
+            EXPECT_EQ(ist, 12);
+        } else {
+            EXPECT_TRUE(soobshenie.empty()) << soobshenie;
+        }
+        EXPECT_TRUE(v.dialogs.shown.empty());
+    }
+}
+
+// What the formation menu asks, answered by the test.
+class Otvety final : public IFormirovanie {
+public:
+    int put = 1, nazn = 0;
+    int sprosheno = 0;
+    int Vibor_Puti(Sim&, int, int, int) override { return put; }
+    int Stanz_Nazn(Sim&) override {
+        ++sprosheno;
+        return nazn;
+    }
+};
+
+// A menu formation at Сургут: refused while the approach is taken, made
+// nothing when the destination dialog is cancelled, formed and announced
+// otherwise; with the defaults (no track found) it is refused.
+TEST(Formation, MenuFormationAtSurgut) {
+    struct Case {
+        const char* what;
+        bool hook;
+        int put, nazn, zanyata;
+        std::string otkaz;  // the refusal's text, empty = none
+        bool poezd;
+        int sprosheno;
+    };
+    const Case cases[] = {
+        {"destination cancelled", true, 1, 0, 0, "", false, 1},
+        {"destination chosen", true, 1, 5, 0, "", true, 1},
+        {"approach taken", true, 1, 5, 312, "Формирование невозможно, т.к. занят подход", false, 0},
+        {"no free track", true, 0, 5, 0,
+         "Формирование невозможно, т.к. на станции\n\rнет свободного пути для данного типа ПС", false, 0},
+        {"defaults: no track is found", false, 0, 0, 0,
+         "Формирование невозможно, т.к. на станции\n\rнет свободного пути для данного типа ПС", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vstroennyi v;
+        Otvety o;
+        o.put = c.put;
+        o.nazn = c.nazn;
+        if (c.hook) v.sim.Formirovanie = &o;
+        if (c.zanyata) UstSostSekz(v.sim, c.zanyata, kSekzZanChet);
+        const std::size_t bylo = v.sim.M.Poezd.Count();
+        EXPECT_EQ(Formir_Poezd(v.sim, 12, 1, 0, 0, 19, 0, 0, kFormMenu, nullptr), nullptr);
+        EXPECT_EQ(o.sprosheno, c.sprosheno);
+        if (c.otkaz.empty()) {
+            EXPECT_TRUE(v.dialogs.shown.empty() || c.poezd);
+        } else {
+            ASSERT_EQ(v.dialogs.shown.size(), 1u);
+            EXPECT_EQ(v.dialogs.shown[0].text, c.otkaz);
+            EXPECT_EQ(v.dialogs.shown[0].caption, "Ошибка!");
+            EXPECT_TRUE(v.dialogs.shown[0].systemModal);
+        }
+        EXPECT_EQ(v.sim.M.Poezd.Count(), bylo + (c.poezd ? 1 : 0));
+        if (c.poezd) {
+            const TRec_Poezd& t = v.sim.M.Poezd.GetItem(0);
+            EXPECT_EQ(t.Vid, 1);
+            EXPECT_EQ(t.St_Nazn, 5);
+            EXPECT_EQ(t.Nomer % 2, 0) << "an even number";
+            EXPECT_GE(t.Nomer, 2002);
+            EXPECT_EQ(t.Sekz_Gol, 312);
+        }
+        EXPECT_EQ(v.sim.S.defaultPause.count, 0) << "refusals do not pause";
     }
 }
 
