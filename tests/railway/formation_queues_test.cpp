@@ -6,6 +6,7 @@
 #include "railway/indication.h"
 #include "railway/interlocking.h"
 #include "railway/load.h"
+#include "railway/movement.h"
 #include "railway/queues.h"
 #include "railway/rounding.h"
 #include "railway/step.h"
@@ -759,6 +760,159 @@ TEST(Formation, MenuFormationAtSurgut) {
         }
         EXPECT_EQ(v.sim.S.defaultPause.count, 0) << "refusals do not pause";
     }
+}
+
+}  // namespace
+}  // namespace railway
+
+namespace railway {
+namespace {
+
+// Random formation: four draws a second against the daily rates; each hit
+// queues a freight train due in 720 minutes with a consist (and, towards
+// the north, a station) drawn after it.  Off, or at other tenths, nothing.
+TEST(Queues, RandomFormationOfExtraFreightTrains) {
+    // Draws by their range: the rate draws (86400) and the draws of four
+    // (consist, station) as scripted, every other draw 0.
+    class PoDiapazonu final : public IRandom {
+    public:
+        std::deque<int> stavki, chetyre;
+        std::vector<int> ranges;
+        int Random(int n) override {
+            ranges.push_back(n);
+            std::deque<int>* d = n == 86400 ? &stavki : n == 4 ? &chetyre : nullptr;
+            if (!d) return 0;
+            if (d->empty()) return n - 1;
+            const int v = d->front();
+            d->pop_front();
+            return v;
+        }
+    };
+    struct Case {
+        const char* what;
+        bool vkl;
+        int desyat;
+        std::vector<int> stavki, chetyre;
+        struct Ojid {
+            int ochered, tip, st_otpr, st_nazn;
+        };
+        std::vector<Ojid> ojid;
+    };
+    const Case cases[] = {
+        {"all four hit", true, 0, {0, 1, 2, 4}, {1, 2, 3, 2, 3, 0},
+         {{1, 4, 1, 19}, {3, 5, 19, 1}, {5, 9, 17, 19}, {3, 6, 19, 14}}},
+        {"only the second, at the rate's edge", true, 0, {2, 1, 5, 5}, {0}, {{3, 0, 19, 1}}},
+        {"switched off", false, 0, {0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {}},
+        {"not at tenth 0", true, 3, {0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vstroennyi v;
+        v.sim.Nastroiki.Avtom_Formir = c.vkl;
+        v.sim.Nastroiki.Avt_Form_Nij = 2;
+        v.sim.Nastroiki.Avt_Form_Sever = 5;
+        v.sim.Clock.Desyat_Sek = c.desyat;
+        PoDiapazonu rnd;
+        rnd.stavki.assign(c.stavki.begin(), c.stavki.end());
+        rnd.chetyre.assign(c.chetyre.begin(), c.chetyre.end());
+        v.sim.S.random = &rnd;
+        Avto_Formir(v.sim);
+        std::vector<Case::Ojid> bylo;
+        for (std::size_t q = 0; q < v.sim.M.Ocheredi.size(); ++q)
+            for (const TRec_Poezd* t : v.sim.M.Ocheredi[q].Poezda) {
+                bylo.push_back({static_cast<int>(q), t->Tip, t->St_Otpr, t->St_Nazn});
+                EXPECT_EQ(t->Vid, 0);
+                EXPECT_EQ(Vid_Po_Nomeru(t->Nomer), 1) << t->Nomer;
+                // Due in 720 minutes; a second train in the same queue is held
+                // 8 minutes behind the first.
+                EXPECT_EQ(t->Vrem_Podhoda, t == v.sim.M.Ocheredi[q].Poezda[0] ? 720 : 728);
+                EXPECT_EQ(t->Ojidanie, 0);
+            }
+        ASSERT_EQ(bylo.size(), c.ojid.size());
+        for (const Case::Ojid& o : c.ojid) {
+            bool est = false;
+            for (const Case::Ojid& b : bylo)
+                est = est || (b.ochered == o.ochered && b.tip == o.tip && b.st_otpr == o.st_otpr && b.st_nazn == o.st_nazn);
+            EXPECT_TRUE(est) << "queue " << o.ochered << " consist " << o.tip << " from " << o.st_otpr << " to "
+                             << o.st_nazn;
+        }
+        if (c.vkl && c.desyat == 0) {
+            ASSERT_GE(rnd.ranges.size(), 1u);
+            EXPECT_EQ(rnd.ranges[0], 86400);
+        } else {
+            EXPECT_TRUE(rnd.ranges.empty());
+        }
+    }
+}
+
+// Steps that run inside the announcement's box while a queued train enters
+// at Сургут: the train has left its queue before the box opens, the next
+// train is held behind it, and no record is lost or entered twice.
+class VlojennyeShagi final : public IDialogs {
+public:
+    Sim* sim = nullptr;
+    int shagov = 0;
+    std::vector<BoxRequest> shown;
+    bool Show(const BoxRequest& box) override {
+        shown.push_back(box);
+        for (int i = 0; i < shagov; ++i) Takt(*sim);
+        return true;
+    }
+};
+
+TEST(QueuesRun, StepsInsideTheAnnouncementBox) {
+    Vstroennyi v;
+    VlojennyeShagi boxes;
+    boxes.sim = &v.sim;
+    boxes.shagov = 1200;  // two simulated minutes
+    v.sim.S.dialogs = &boxes;
+    v.sim.Nastroiki.Sr_Opozd_Pass = 0;
+    v.sim.Nastroiki.Sr_Opozd_Gruz = 0;
+    UstVremya(v.sim.Clock, 10, 0, 0, 0);
+    UstSostSekz(v.sim, 311, kSekzZanChet);  // Сургут's approach beyond 312 is taken: the train enters standing
+    Dob_Poezd(v.sim, 3, 2002, 0, 0, 19, 1, 0, nullptr);
+    Dob_Poezd(v.sim, 3, 2004, 0, 2, 19, 1, 0, nullptr);
+    TOchered_Form& q = v.sim.M.Ocheredi[3];
+    ASSERT_EQ(q.Poezda.size(), 2u);
+    TRec_Poezd* a = q.Poezda[0];
+    TRec_Poezd* b = q.Poezda[1];
+    EXPECT_EQ(b->Vrem_Podhoda, 8) << "held behind the first";
+    a->Sek_Obnovl = 0;
+    b->Sek_Obnovl = 0;
+    v.sim.Clock.Sek = 0;
+    v.sim.Clock.Desyat_Sek = 0;
+    Sdvig_Ocheredi(v.sim, 3);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Диспетчер, 2002-й у входного по Сургуту");
+    EXPECT_EQ(a->Vid, 1);
+    EXPECT_EQ(a->Sekz_Gol, 312);
+    ASSERT_EQ(q.Poezda.size(), 1u);
+    EXPECT_EQ(q.Poezda[0], b);
+    EXPECT_EQ(b->Vid, 0);
+    EXPECT_EQ(b->Vrem_Podhoda, 8) << "held while 312 is taken";
+    EXPECT_EQ(b->Sost_Podhoda, 3);
+    std::size_t poezdov = 0;
+    for (std::size_t i = 0; i < v.sim.M.Poezd.Count(); ++i) {
+        const TRec_Poezd& t = v.sim.M.Poezd.GetItem(static_cast<long long>(i));
+        if (t.Nomer == 2002 || t.Nomer == 2004) ++poezdov;
+    }
+    EXPECT_EQ(poezdov, 2u);
+}
+
+// While a walk over the train list is open (a step nested in one of its
+// boxes), the first train does not enter; it tries again a minute later.
+TEST(Queues, NoEntryWhileAWalkOverTheTrainListIsOpen) {
+    Ochered o;
+    TRec_Poezd* a = o.V(601, 0);
+    {
+        ObhodPoezdov obhod(o.u.sim.M);
+        o.Minuta();
+        EXPECT_EQ(a->Vid, 0);
+        EXPECT_EQ(o.q().Poezda.size(), 1u);
+    }
+    o.Minuta();
+    EXPECT_EQ(a->Vid, 2);
+    EXPECT_TRUE(o.q().Poezda.empty());
 }
 
 }  // namespace
