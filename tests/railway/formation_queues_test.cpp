@@ -917,3 +917,57 @@ TEST(Queues, NoEntryWhileAWalkOverTheTrainListIsOpen) {
 
 }  // namespace
 }  // namespace railway
+
+namespace railway {
+namespace {
+
+// A menu formation at Ингуягун: the track it gets, its announcement by kind,
+// and the refusals.
+TEST(Formation, MenuFormationAtIngyagun) {
+    struct Case {
+        const char* what;
+        int vid, sostav;
+        std::vector<int> zanyaty;  // sections occupied beforehand
+        int sekz;                  // 0 = refused
+        std::string tekst;         // the announcement or the refusal
+    };
+    // FixedRandom(0): a freight train of 56 cars; consist 0 weighs 30; the
+    // first free odd number (2001 is the plan's).
+    const Case cases[] = {
+        {"freight, all free: track 1", 1, 0, {}, 322,
+         "Диспетчер, На 1-м пути по Ингуягуну грузовой состав №2003\r\rДлина 56 у.в., вес 3000 т."},
+        {"passenger, track 1 taken: track 2", 2, 8, {322}, 321, "Диспетчер, На 2-м пути по Ингуягуну пассажирский поезд №"},
+        {"suburban, 321 taken: track 1", 3, 6, {321}, 322, "Диспетчер, На 1-м пути по Ингуягуну пригородный поезд №"},
+        {"light engine, 324 taken: track 2", 4, 3, {324}, 321, "Диспетчер, На 2-м пути по Ингуягуну локомотив резервом №"},
+        {"both tracks taken", 1, 0, {321, 322}, 0,
+         "Невозможно сформировать состав, т.к.\n\rоба пути на рзд Ингуягун заняты."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vstroennyi v;
+        FixedRandom rnd(0);
+        v.sim.S.random = &rnd;
+        for (int s : c.zanyaty) UstSostSekz(v.sim, s, kSekzZanChet);
+        const std::size_t bylo = v.sim.M.Poezd.Count();
+        EXPECT_EQ(Formir_Poezd(v.sim, 13, c.vid, 1, c.sostav, 13, 19, 0, kFormMenu, nullptr), nullptr);
+        ASSERT_EQ(v.dialogs.shown.size(), 1u);
+        const BoxRequest& box = v.dialogs.shown[0];
+        if (c.sekz == 0) {
+            EXPECT_EQ(box.text, c.tekst);
+            EXPECT_EQ(box.caption, "Ошибка!");
+            EXPECT_EQ(v.sim.M.Poezd.Count(), bylo);
+            continue;
+        }
+        ASSERT_EQ(v.sim.M.Poezd.Count(), bylo + 1);
+        const TRec_Poezd& t = v.sim.M.Poezd.GetItem(static_cast<long long>(bylo));
+        EXPECT_EQ(t.Sekz_Gol, c.sekz);
+        EXPECT_EQ(t.Skor, 0);
+        EXPECT_EQ(t.Polog, t.Do_Konca_Gol + (c.sekz == 322 ? 7843100 : 7842600));
+        EXPECT_EQ(box.caption, "Селектор");
+        EXPECT_EQ(box.text.substr(0, c.tekst.size()), c.tekst);
+        if (c.vid != 1) EXPECT_EQ(box.text, c.tekst + std::to_string(t.Nomer));
+    }
+}
+
+}  // namespace
+}  // namespace railway
