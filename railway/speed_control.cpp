@@ -199,6 +199,7 @@ int UpravlenieSkorostyu(Sim& sim, TRec_Poezd& t, int z) {
     const int d_proekc = d;
 
     // 6. Signals ahead, up to the first closed one or 2 km.
+    int do_tupika = -1;  // to a track end reached over short sections, dm
     {
         OgrTochka p{lim, d};
         for (std::size_t n = predel; n > 0; --n) {
@@ -216,6 +217,7 @@ int UpravlenieSkorostyu(Sim& sim, TRec_Poezd& t, int z) {
             if (d > 20000 || zakryt) break;
             const unsigned next = SledSekz(sim, s, napr);
             if (next == 0) {
+                if (!manevr && !Dlinnaya(sim, s)) do_tupika = d;
                 pravila(0, d);
                 break;
             }
@@ -234,6 +236,20 @@ int UpravlenieSkorostyu(Sim& sim, TRec_Poezd& t, int z) {
         s = next;
         pravila(SkorostSekz(sim, s, vid), d);
         d += DlinaSekz(sim, s);
+    }
+
+    // A track end reached over short sections: with its head in them the
+    // train has no free block ahead, and its limit falls by the distance to
+    // the end as before a closed signal (60 km/h, then 20 km/h in the last
+    // 400 m and 5 km/h in the last 100 m).  The driver prepares for those
+    // steps as for a closed signal, not only for the stop at the end itself.
+    // They are weighed after the section limits on the way, so that braking
+    // for a higher section limit does not set aside the lower aim here.
+    if (do_tupika >= 0) {
+        if (do_tupika <= 1000 && Vp > kSkor5) pravila(kSkor5, do_tupika - 1000);
+        OgrTochka tupik{lim, do_tupika};
+        OgrPoBlokam(0, do_tupika, tupik);
+        pravila(tupik.L, tupik.D);
     }
 
     // 8. The stopping mark.

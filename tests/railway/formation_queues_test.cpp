@@ -545,13 +545,11 @@ TEST(QueuesRun, APlanTrainEntersAndRunsToItsDestination) {
                             << t->Stoyanka << " of " << t->Treb_Stoyanka << ", exit signal "
                             << int(u.sim.M.Lamp.GetItem(ts::St2_Exit_Odd_I).Sost) << " time " << u.sim.Clock.Chas << ":"
                             << u.sim.Clock.Min;
-        // From entry over station 2 up to station 3's track no box comes up.
-        // (The braking before the dead end of station 3's track is the
-        // driver model's, not looked at here.)
+        // From entry over station 2 up to station 3's track, and while it
+        // brakes for the dead end of that track and stops, no box comes up.
         ASSERT_GE(korob_do_st3, 0);
-        for (long long i = 0; i < korob_do_st3; ++i)
-            ADD_FAILURE() << u.dialogs.shown[static_cast<std::size_t>(i)].caption << ": "
-                          << u.dialogs.shown[static_cast<std::size_t>(i)].text;
+        for (const auto& box : u.dialogs.shown) ADD_FAILURE() << box.caption << ": " << box.text;
+        EXPECT_EQ(u.sim.S.defaultPause.count, 0);
     }
 }
 
