@@ -114,33 +114,18 @@ protected:
     }
     // A record placed by hand, its sections occupied from head to tail.
     TRec_Poezd& Poezd(int gol, int do_gol, int hv, int do_hv, int skor = 0, int nomer = 601, int vid = 2) {
-        auto r = std::make_unique<TRec_Poezd>();
-        r->Vid = static_cast<std::uint8_t>(vid);
-        r->Napr = 1;
-        r->Nomer = static_cast<std::uint16_t>(nomer);
-        r->Sekz_Gol = static_cast<std::uint16_t>(gol);
-        r->Sekz_Hv = static_cast<std::uint16_t>(hv);
-        r->Do_Konca_Gol = static_cast<std::uint16_t>(do_gol);
-        r->Do_Konca_Hv = static_cast<std::uint16_t>(do_hv);
-        r->Dlina = static_cast<std::uint16_t>(gol == hv ? do_hv - do_gol : 2000);
-        r->Skor = static_cast<std::uint16_t>(skor);
-        r->Skor_Max = 222;
-        r->Zapas_Par = 10;
-        r->Uskor_Max = 3;
-        r->Shag_Uskor = 2;
-        r->Torm_Max = 2;
-        r->Shag_Torm = 2;
-        r->Zapas_Torm = 20;
-        r->St_Otpr = 1;
-        r->St_Nazn = 3;
-        TRec_Poezd& t = sim->M.Poezd.Add(std::move(r));
-        unsigned s = t.Sekz_Gol;
-        for (int n = 0; n < 20 && s != 0; ++n) {
-            sim->M.Sekziya.GetItem(s).Sost = 1;
-            sim->M.Sekziya.GetItem(s).Napr = t.Napr;
-            if (s == t.Sekz_Hv) break;
-            s = SledSekz(*sim, s, t.Napr ^ 1);
-        }
+        testing::Mesto m;
+        m.vid = vid;
+        m.napr = 1;
+        m.gol = gol;
+        m.do_gol = do_gol;
+        m.hv = hv;
+        m.do_hv = do_hv;
+        m.dlina = gol == hv ? do_hv - do_gol : 2000;
+        m.skor = skor;
+        TRec_Poezd& t = testing::PostavitRuchnoi(*sim, m, nomer);
+        t.St_Otpr = 1;
+        t.St_Nazn = 3;
         return t;
     }
     // A train standing on track I of station 2, its report or question due

@@ -11,6 +11,35 @@
 
 namespace railway::testing {
 
+TRec_Poezd& PostavitRuchnoi(Sim& sim, const Mesto& m, int nomer) {
+    auto r = std::make_unique<TRec_Poezd>();
+    r->Vid = static_cast<std::uint8_t>(m.vid);
+    r->Napr = static_cast<std::uint8_t>(m.napr);
+    r->Nomer = static_cast<std::uint16_t>(nomer);
+    r->Sekz_Gol = static_cast<std::uint16_t>(m.gol);
+    r->Sekz_Hv = static_cast<std::uint16_t>(m.hv);
+    r->Do_Konca_Gol = static_cast<std::uint16_t>(m.do_gol);
+    r->Do_Konca_Hv = static_cast<std::uint16_t>(m.do_hv);
+    r->Dlina = static_cast<std::uint16_t>(m.dlina);
+    r->Skor = static_cast<std::uint16_t>(m.skor);
+    r->Skor_Max = 222;
+    r->Zapas_Par = 10;
+    r->Uskor_Max = 3;
+    r->Shag_Uskor = 2;
+    r->Torm_Max = 2;
+    r->Shag_Torm = 2;
+    r->Zapas_Torm = 20;
+    TRec_Poezd& t = sim.M.Poezd.Add(std::move(r));
+    unsigned s = t.Sekz_Gol;
+    for (int n = 0; n < 20 && s != 0; ++n) {
+        sim.M.Sekziya.GetItem(s).Sost = 1;
+        sim.M.Sekziya.GetItem(s).Napr = t.Napr;
+        if (s == t.Sekz_Hv) break;
+        s = SledSekz(sim, s, t.Napr ^ 1);
+    }
+    return t;
+}
+
 TRec_Poezd& PostavitPoezd(Sim& sim, const NovyiPoezd& n) {
     int dlina = 0, ves = 0;
     switch (n.vid) {

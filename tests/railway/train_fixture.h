@@ -37,6 +37,16 @@ struct NovyiPoezd {
     int ves = -1;          // -1 = as formation weighs it
 };
 
+// A record placed by hand: kind, direction, head and tail sections with
+// their distances to the section ends, length and speed.
+struct Mesto {
+    int vid = 2, napr = 1, gol = 0, do_gol = 0, hv = 0, do_hv = 0, dlina = 0, skor = 0;
+};
+
+// Appends a record placed by hand with the usual driver parameters and
+// occupies its sections from head to tail (at most 20 of them).
+TRec_Poezd& PostavitRuchnoi(Sim& sim, const Mesto& m, int nomer = 601);
+
 // Appends a train to the list as formation puts one on the line: length and
 // weight by its kind, its position in the entry section, speed band, driver
 // parameters and dynamics, and occupies the entry section.
