@@ -61,20 +61,33 @@ void CountPermission(Sim& sim, int station, std::uint8_t& taimer, std::uint8_t& 
 
 }  // namespace
 
+namespace {
+
+// A requested value (a switch position, a stretch direction): 2 = no
+// request.  At its phase and while its track is free the countdown runs;
+// at zero the requested value becomes the actual one, inside a highlight
+// refresh, and the request is cleared.
+void TaktZaprosa(Sim& sim, bool free, std::uint8_t& value, std::uint8_t& zapros, std::uint8_t& taimer,
+                 std::uint8_t& faza) {
+    if (!free) return;
+    if (taimer != 0) {
+        taimer -= 1;
+        return;
+    }
+    UnderHighlight(sim, [&] { value = zapros; });
+    zapros = 2;
+    taimer = 0;
+    faza = 0;
+}
+
+}  // namespace
+
 void Takt_Perevoda(Sim& sim) {
     const int tenth = sim.Clock.Desyat_Sek;
     for (std::size_t nom = 1; nom < sim.M.Strel.Count(); ++nom) {
         TRec_Strel& st = sim.M.Strel.GetItem(static_cast<long long>(nom));
         if (st.Zapros == 2 || st.Faza != tenth) continue;
-        if (SwitchBlocked(sim, static_cast<int>(nom))) continue;
-        if (st.Taimer != 0) {
-            st.Taimer -= 1;
-            continue;
-        }
-        UnderHighlight(sim, [&] { st.Polojenie = st.Zapros; });
-        st.Zapros = 2;
-        st.Taimer = 0;
-        st.Faza = 0;
+        TaktZaprosa(sim, !SwitchBlocked(sim, static_cast<int>(nom)), st.Polojenie, st.Zapros, st.Taimer, st.Faza);
     }
 }
 
@@ -83,15 +96,7 @@ void Takt_Smeny_Napr(Sim& sim) {
     for (std::size_t n = 1; n < sim.M.Pereg.Count(); ++n) {
         TRec_Peregon& p = sim.M.Pereg.GetItem(static_cast<long long>(n));
         if (p.Zapros_Napr == 2 || p.Faza_Napr != tenth) continue;
-        if (!ProvPereg(sim, static_cast<int>(n), 1)) continue;
-        if (p.Taimer_Napr != 0) {
-            p.Taimer_Napr -= 1;
-            continue;
-        }
-        UnderHighlight(sim, [&] { p.Napr = p.Zapros_Napr; });
-        p.Zapros_Napr = 2;
-        p.Taimer_Napr = 0;
-        p.Faza_Napr = 0;
+        TaktZaprosa(sim, ProvPereg(sim, static_cast<int>(n), 1), p.Napr, p.Zapros_Napr, p.Taimer_Napr, p.Faza_Napr);
     }
 }
 
