@@ -1100,7 +1100,7 @@ TEST(BuiltinSectionRun, FreightTrainOverThePassingStations) {
     for (; step < 100000 && !stood; ++step) {
         Takt(l.sim);
         ASSERT_TRUE(l.dialogs.shown.empty()) << "step " << step << ": " << l.dialogs.shown.front().text;
-        if (step % 10 == 0) ASSERT_EQ(proverka.Proverit(), "") << "step " << step;
+        if (step % 10 == 0) { ASSERT_EQ(proverka.Proverit(), "") << "step " << step; }
         // The selection lapses after 20 s: the routes ahead are set again as the train comes.
         stood = t.Sekz_Gol == 299 && t.Skor == 0 && t.Stoyanka > 30;
     }

@@ -307,10 +307,10 @@ TEST(Queues, MinuteByMinute) {
         EXPECT_EQ(a->Vid, 0) << "did not enter";
         EXPECT_EQ(a->Vrem_Podhoda, c.ojid_m1);
         EXPECT_EQ(a->Sost_Podhoda, c.ojid_s1);
-        if (c.o1 > 0) EXPECT_EQ(a->Ojidanie, c.o1 - 1);
+        if (c.o1 > 0) { EXPECT_EQ(a->Ojidanie, c.o1 - 1); }
         if (b) {
-            if (c.ojid_m2 > 0) EXPECT_EQ(b->Vrem_Podhoda, c.ojid_m2);
-            if (c.ojid_m2 > 0) EXPECT_EQ(b->Sost_Podhoda, c.ojid_s2);
+            if (c.ojid_m2 > 0) { EXPECT_EQ(b->Vrem_Podhoda, c.ojid_m2); }
+            if (c.ojid_m2 > 0) { EXPECT_EQ(b->Sost_Podhoda, c.ojid_s2); }
         }
         // Other seconds and tenths leave the queue alone.
         const auto m = a->Vrem_Podhoda;
@@ -425,7 +425,7 @@ TEST(Queues, RandomApproachStop) {
         } else {
             ASSERT_FALSE(rnd.ranges.empty());
             EXPECT_EQ(rnd.ranges[0], c.diapazon);
-            if (c.ojid_stoyanka > 0) EXPECT_EQ(rnd.ranges[1], Okrugl(std::sqrt(60.0 * (c.tip == 2 ? 2 : 5) - 1)));
+            if (c.ojid_stoyanka > 0) { EXPECT_EQ(rnd.ranges[1], Okrugl(std::sqrt(60.0 * (c.tip == 2 ? 2 : 5) - 1))); }
         }
     }
 }
@@ -963,7 +963,7 @@ TEST(Formation, MenuFormationAtIngyagun) {
         EXPECT_EQ(t.Polog, t.Do_Konca_Gol + (c.sekz == 322 ? 7843100 : 7842600));
         EXPECT_EQ(box.caption, "Селектор");
         EXPECT_EQ(box.text.substr(0, c.tekst.size()), c.tekst);
-        if (c.vid != 1) EXPECT_EQ(box.text, c.tekst + std::to_string(t.Nomer));
+        if (c.vid != 1) { EXPECT_EQ(box.text, c.tekst + std::to_string(t.Nomer)); }
     }
 }
 

@@ -151,7 +151,7 @@ TEST_F(Movement, FaultsAreReportedOnceAndTheRecordRepaired) {
         EXPECT_EQ(sim->S.defaultPause.count, 1);
         EXPECT_FALSE(sim->Clock.Running);
         EXPECT_EQ(next.Do_Konca_Gol, 12000) << "the train after the faulty one moved";
-        if (t.Sekz_Gol == t.Sekz_Hv) EXPECT_EQ(t.Do_Konca_Hv - t.Do_Konca_Gol, t.Dlina);
+        if (t.Sekz_Gol == t.Sekz_Hv) { EXPECT_EQ(t.Do_Konca_Hv - t.Do_Konca_Gol, t.Dlina); }
         // A minute more: no box again.
         for (int i = 0; i < 600; ++i) Takt(*sim);
         EXPECT_EQ(dialogs.shown.size(), 1u) << Teksty();

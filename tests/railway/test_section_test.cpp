@@ -145,7 +145,7 @@ TEST(TestSection, EveryRouteCanBeWalked) {
                 EXPECT_LT(d.W(i + 2), t.sim.M.Mig_Sost.size());
                 EXPECT_LT(d.W(i + 3), t.sim.M.Mig_Sost.size());
                 const int start = d.W(i + 4), last = d.W(i + 5);
-                if (b == Block::Data_Marsh_P) EXPECT_NE(t.Sl(start, 8 + dir), 0);
+                if (b == Block::Data_Marsh_P) { EXPECT_NE(t.Sl(start, 8 + dir), 0); }
                 int s = start, steps = 0;
                 while (s != last && s != 0 && steps++ < 10) {
                     const int sel = t.Sl(s, 3 * dir);

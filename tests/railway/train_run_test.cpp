@@ -96,8 +96,9 @@ TEST(TrainRun, StopsBeforeAClosedSignalAndStartsWhenItOpens) {
             TRec_Poezd& t = PostavitPoezd(p.sim, n);
             // A shunting engine drops its run when it stands: it is given the
             // run once it has stood its first second, as the station does.
-            if (manevr)
+            if (manevr) {
                 while (t.Stoyanka == 0) ASSERT_GT(p.Sobytie(), 0);
+            }
             if (manevr) t.Do_Ostanovki = 30000;
             const int signal = manevr ? ts::St1_Exit_2 : 58;
             // The sections before the signal.
