@@ -57,6 +57,17 @@ struct NastroikiPodhoda {
     int Avt_Form_Sever = 5;      // SpinEdit_Avt_Form_Sever, pairs per day
 };
 
+// The settings of the settings file that the simulation reads as it runs
+// (the settings window's controls; the window writes them here).  The
+// autosave interval lives in the clock (SimClock::Sohr_Kajd_Min), the two
+// duty-officer settings in Sim (CheckBox_Golos, CheckBox_Dokl).
+struct NastroikiFaila {
+    bool Sohr_Kajd = true;   // CheckBox_Sohr_Kajd: numbered copies of the save file
+    int Vsego_Zagr = 10;     // SpinEdit_Vsego_Zagr, 1..99: how many numbered copies
+    bool Sohr_GID = true;    // CheckBox_Sohr_GID: daily archive of the executed graph
+    int Vsego_File = 10;     // SpinEdit_Vsego_File, 1..99: how many daily graph files
+};
+
 struct Sim {
     // The default pause hook stops this simulation's clock.
     Sim() {
@@ -98,6 +109,10 @@ struct Sim {
     // railway/formation.h, which ask nobody.
     IFormirovanie* Formirovanie = nullptr;
     NastroikiPodhoda Nastroiki;
+    NastroikiFaila Nastroiki_Faila;
+    // Number of the last driver order (the driver order dialog); saved in
+    // byte 18 of the save header.
+    std::uint8_t Nom_Prikaza = 0;
     // The train step is moving its trains (railway/movement.h): a step run
     // nested inside one of its boxes moves none.
     bool Dvijenie_Idet = false;

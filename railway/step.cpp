@@ -138,9 +138,9 @@ void Takt(Sim& sim) {
     // Every ten seconds the graphs' time line moves to the current time.
     if (c.Desyat_Sek == 0 && c.Sek % 10 == 0) {
         c.Liniya_X = LiniyaVremeniX(c.Chas, c.Min);
-        // Slot: both graph windows place their ImageTimeLine at Liniya_X minus their scroll position.
+        sim.S.graphs->LiniyaVremeni(c.Liniya_X);
         if (c.Sek == 0 && c.Min % 5 == 0) {
-            // Slot: TForm_GID.ClearPGD, erasing the old part of the drawing layer.
+            sim.S.graphs->ClearPGD();  // erasing the old part of the drawing layer
         }
     }
 

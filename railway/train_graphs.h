@@ -11,6 +11,8 @@
 
 #include "railway/model.h"
 
+#include <vector>
+
 namespace railway {
 
 class ITrainGraphs {
@@ -44,8 +46,46 @@ public:
     // is on no station track), svob its free-block count.  May arm the
     // passing report of the train.
     virtual void Ris_Nit_GID(TRec_Poezd& /*t*/, int /*put*/, int /*stanz*/, int /*svob*/) {}
+
+    // Every ten simulated seconds: both graph windows put their time line at
+    // x (the sheet's x of the current time, before their scroll position).
+    virtual void LiniyaVremeni(int /*x*/) {}
+    // Every five simulated minutes: the old part of the drawing layer is
+    // erased.
+    virtual void ClearPGD() {}
+
+    // The graph pictures kept across runs: "GID.bmp" with every save of the
+    // state to disk; at the program's close "Speed.bmp" when trains exist,
+    // "GDP.bmp" when that file does not exist yet and "PGD.bmp" always.
+    virtual void Zapis_GID() {}
+    virtual void Zapis_Pri_Zakritii(bool /*est_poezda*/) {}
 };
 
 class NullTrainGraphs final : public ITrainGraphs {};
+
+// Hands every call to each of the graphs it holds, in order: the
+// executed and normative graphs and the speed charts are separate windows
+// behind one connection of the train step.
+class TrainGraphsFanout final : public ITrainGraphs {
+public:
+    std::vector<ITrainGraphs*> graphs;
+
+    void ArhivGID() override { for (auto* g : graphs) g->ArhivGID(); }
+    void RisPustGID(int mode) override { for (auto* g : graphs) g->RisPustGID(mode); }
+    void SdvigGrafSkorost(int& k) override { for (auto* g : graphs) g->SdvigGrafSkorost(k); }
+    void Dob_setki_poezda() override { for (auto* g : graphs) g->Dob_setki_poezda(); }
+    void Ubr_setku_poezda(const TRec_Poezd& t) override { for (auto* g : graphs) g->Ubr_setku_poezda(t); }
+    void TochkiSkorosti(int band, const TRec_Poezd& t, int lim, int z) override {
+        for (auto* g : graphs) g->TochkiSkorosti(band, t, lim, z);
+    }
+    void InfoStroka(int band, const TRec_Poezd& t) override { for (auto* g : graphs) g->InfoStroka(band, t); }
+    void Ris_Nit_GID(TRec_Poezd& t, int put, int stanz, int svob) override {
+        for (auto* g : graphs) g->Ris_Nit_GID(t, put, stanz, svob);
+    }
+    void LiniyaVremeni(int x) override { for (auto* g : graphs) g->LiniyaVremeni(x); }
+    void ClearPGD() override { for (auto* g : graphs) g->ClearPGD(); }
+    void Zapis_GID() override { for (auto* g : graphs) g->Zapis_GID(); }
+    void Zapis_Pri_Zakritii(bool est) override { for (auto* g : graphs) g->Zapis_Pri_Zakritii(est); }
+};
 
 }  // namespace railway
