@@ -159,7 +159,7 @@ std::vector<int> UsedSections(const Model& m) {
 
 // Where a movement may leave the section or stop at its outer edge.
 const std::set<std::pair<int, int>> kEnds = {
-    {378, 0}, {19, 0}, {15, 0},  // exits in direction 0
+    {19, 0}, {15, 0},            // exits in direction 0 (378's is 376, which a leaving train never reaches)
     {313, 1}, {314, 1},          // exits in direction 1
     {376, 0}, {377, 0}, {312, 1},  // outer ends of entry sections
 };
@@ -206,7 +206,8 @@ TEST_F(BuiltinSection, FixedSectionWords) {
         {323, kSlNext0, 322}, {323, kSlSide0, 321}, {321, kSlSignal0, 614}, {322, kSlSignal0, 616},
         {321, kSlSignal1, 615}, {322, kSlSignal1, 617}, {325, kSlSignal0, 618}, {374, kSlSignal1, 619},
         // station 14
-        {352, kSlSelector0, 26}, {352, kSlNext0, 378}, {352, kSlSide0, 380}, {377, kSlSignal1, 609},
+        {352, kSlSelector0, 26}, {352, kSlNext0, 381}, {352, kSlSide0, 380}, {377, kSlSignal1, 609},
+        {378, kSlSignal1, 0},  {381, kSlSignal1, 0},  {381, kSlSignal0, 0},
     };
     for (const Row& r : rows)
         EXPECT_EQ(SlSekz(M(), r.section, r.word), r.value) << "section " << r.section << ", word " << r.word;
@@ -227,8 +228,8 @@ TEST_F(BuiltinSection, FixedWays) {
         {0, {17, 8, 9}},        {1, {70, 71, 50}},   {0, {79, 78, 51}},    {1, {110, 111, 112}},
         {0, {137, 136, 128}},   {1, {182, 183, 194}}, {1, {350, 184, 195}}, {0, {205, 193, 204}},
         {1, {299, 300, 309}},   {0, {312, 311, 310}}, {0, {320, 319, 374}}, {1, {323, 324, 325}},
-        {1, {377, 379, 380, 352}}, {1, {378, 352}},   {0, {14, 19}},        {1, {19, 14}},
-        {1, {15, 16}},          {1, {376, 378}},
+        {1, {377, 379, 380, 352}}, {1, {376, 378, 381, 352}}, {0, {352, 381, 378, 376}}, {0, {14, 19}},
+        {1, {19, 14}},          {1, {15, 16}},
     };
     for (const Row& r : rows)
         for (std::size_t i = 0; i + 1 < r.path.size(); ++i)
@@ -379,7 +380,6 @@ TEST_F(BuiltinSection, EveryWayLeadsOnAndBack) {
                     continue;
                 }
                 EXPECT_FALSE(end) << "section " << s << " leads on in direction " << d << " to " << w.next;
-                if (s == 376) continue;  // the entry at speed joins the exit track one way only
                 bool back = false;
                 for (const Step& b : Ways(S(), w.next, 1 - d, 0)) back = back || b.next == s;
                 EXPECT_TRUE(back) << "section " << s << " -> " << w.next << " in direction " << d
@@ -436,11 +436,7 @@ Joints WalkKilometres(Sim& sim) {
 TEST_F(BuiltinSection, KilometresAddUpOnEveryPath) {
     const Joints j = WalkKilometres(S());
     for (auto& f : j.faults) ADD_FAILURE() << f;
-    // Every section is reached, but 376: trains enter there at speed and
-    // run on to 378, whose end it continues (the placement at 376 counts
-    // from 378's position).
-    for (int s : UsedSections(M()))
-        if (s != 376) { EXPECT_TRUE(j.reached.count(s)) << "section " << s << " is reached by no way"; }
+    for (int s : UsedSections(M())) EXPECT_TRUE(j.reached.count(s)) << "section " << s << " is reached by no way";
 
     // The fixed points of the kilometre checks and of the placement of formed trains.
     struct Point {
@@ -460,16 +456,12 @@ TEST_F(BuiltinSection, KilometresAddUpOnEveryPath) {
         {"Ингуягун track 2 (321)", j.At(323, 321), 7842600},
         {"Ингуягун track 1 (322)", j.At(323, 322), 7843100},
         {"377", j.At(379, 377), 8092000},
-        {"378", j.At(352, 378), 8092000},
+        {"378", j.At(381, 378), 8092000},
+        {"376 (placement at speed, behind 378)", j.At(378, 376), 8092000 + DlinaSekz(S(), 378)},
+        {"352, direction 0 end towards 378", j.At(352, 381), 8089000},
+        {"352, direction 0 end towards 377", j.At(352, 380), 8089000},
     };
     for (const Point& p : points) EXPECT_EQ(p.actual, p.expected) << p.what;
-    // No train stands wholly on 352 (a light engine is 36 m), so the
-    // kilometre check on 352 never compares a train there.
-    for (int pos : {0, 1}) {
-        M().Strel.GetItem(26).Polojenie = static_cast<std::uint8_t>(pos);
-        EXPECT_LT(DlinaSekz(S(), 352), 360) << "352 with switch 26 at " << pos;
-    }
-    M().Strel.GetItem(26).Polojenie = 0;
     for (auto [code, sec] : TracksOf(M(), 1))
         if (code <= 100 && sec != 15) { EXPECT_EQ(j.At(sec, 16), 9141000) << "station 1 track " << code; }
 }
