@@ -1,5 +1,6 @@
 #include "railway/formation.h"
 
+#include "railway/automation.h"
 #include "railway/dynamics.h"
 #include "railway/indication.h"
 #include "railway/lookups.h"
@@ -22,7 +23,7 @@ std::uint8_t Bait(int v) { return static_cast<std::uint8_t>(v & 0xFF); }
 std::uint16_t Slovo(int v) { return static_cast<std::uint16_t>(std::clamp(v, 0, 0xFFFF)); }
 
 IFormirovanie& Umolchanie() {
-    static IFormirovanie f;  // stateless: it asks nobody
+    static IFormirovanie f;  // stateless: the section's own routines
     return f;
 }
 
@@ -356,6 +357,12 @@ bool Formirovat(Sim& sim, int stanz, int vid, int napr, int sostav, int st_otpr,
 }
 
 }  // namespace
+
+int IFormirovanie::Vibor_Puti(Sim& sim, int stanz, int vid, int filtr) {
+    return railway::Vibor_Puti(sim, stanz, vid, filtr);
+}
+
+bool IFormirovanie::Prov_Zator_Ingu(Sim& sim, int flag) { return railway::Prov_Zator_Ingu(sim, flag); }
 
 void IFormirovanie::Soobsh_Disp(Sim& sim, const std::string& text, int /*istochnik*/) {
     PaceReal(sim);

@@ -16,9 +16,9 @@
 
 namespace railway {
 
-// What formation asks of the rest of the program.  The defaults ask nobody:
-// - Vibor_Puti: no track found (0), as with any data set other than 1;
-// - Prov_Zator_Ingu: the line is not congested (true);
+// What formation asks of the rest of the program.  The defaults:
+// - Vibor_Puti and Prov_Zator_Ingu: the built-in section's own track choice
+//   and jam check (railway/automation.h);
 // - Stanz_Nazn (the destination dialog of the formation menu): 0, i.e. the
 //   dialog is cancelled and no train is formed;
 // - Soobsh_Disp: the announcement returns the pace to real speed and shows
@@ -28,10 +28,10 @@ public:
     virtual ~IFormirovanie() = default;
     // Track code of a free track of the station for the kind, filter 0 any,
     // 1 above 100, 2 below 100; 0 = none.
-    virtual int Vibor_Puti(Sim& /*sim*/, int /*stanz*/, int /*vid*/, int /*filtr*/) { return 0; }
+    virtual int Vibor_Puti(Sim& sim, int stanz, int vid, int filtr);
     // False when the passing loop at station 13 would be jammed (flag 1: the
     // asking train counts as odd).
-    virtual bool Prov_Zator_Ingu(Sim& /*sim*/, int /*flag*/) { return true; }
+    virtual bool Prov_Zator_Ingu(Sim& sim, int flag);
     // The destination the dispatcher chooses; 0 cancels the formation.
     virtual int Stanz_Nazn(Sim& /*sim*/) { return 0; }
     // A dispatcher message from the station (0 = none) as a note.

@@ -700,7 +700,10 @@ class Otvety final : public IFormirovanie {
 public:
     int put = 1, nazn = 0;
     int sprosheno = 0;
-    int Vibor_Puti(Sim&, int, int, int) override { return put; }
+    // put -1: the section's own choice.
+    int Vibor_Puti(Sim& sim, int s, int v, int f) override {
+        return put < 0 ? IFormirovanie::Vibor_Puti(sim, s, v, f) : put;
+    }
     int Stanz_Nazn(Sim&) override {
         ++sprosheno;
         return nazn;
@@ -709,7 +712,8 @@ public:
 
 // A menu formation at Сургут: refused while the approach is taken, made
 // nothing when the destination dialog is cancelled, formed and announced
-// otherwise; with the defaults (no track found) it is refused.
+// otherwise; with the section's own track choice it is refused when every
+// freight track of Сургут is taken, and asks for the destination otherwise.
 TEST(Formation, MenuFormationAtSurgut) {
     struct Case {
         const char* what;
@@ -718,6 +722,7 @@ TEST(Formation, MenuFormationAtSurgut) {
         std::string otkaz;  // the refusal's text, empty = none
         bool poezd;
         int sprosheno;
+        bool vse_puti = false;  // every track of Сургут occupied
     };
     const Case cases[] = {
         {"destination cancelled", true, 1, 0, 0, "", false, 1},
@@ -725,8 +730,9 @@ TEST(Formation, MenuFormationAtSurgut) {
         {"approach taken", true, 1, 5, 312, "Формирование невозможно, т.к. занят подход", false, 0},
         {"no free track", true, 0, 5, 0,
          "Формирование невозможно, т.к. на станции\n\rнет свободного пути для данного типа ПС", false, 0},
-        {"defaults: no track is found", false, 0, 0, 0,
-         "Формирование невозможно, т.к. на станции\n\rнет свободного пути для данного типа ПС", false, 0},
+        {"own track choice, every track taken", false, 0, 0, 0,
+         "Формирование невозможно, т.к. на станции\n\rнет свободного пути для данного типа ПС", false, 0, true},
+        {"own track choice, a track free: the destination is asked", true, -1, 0, 0, "", false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -736,6 +742,8 @@ TEST(Formation, MenuFormationAtSurgut) {
         o.nazn = c.nazn;
         if (c.hook) v.sim.Formirovanie = &o;
         if (c.zanyata) UstSostSekz(v.sim, c.zanyata, kSekzZanChet);
+        if (c.vse_puti)
+            for (int s : {301, 302, 303, 304, 305, 306, 307, 308, 315, 316}) UstSostSekz(v.sim, s, kSekzZanChet);
         const std::size_t bylo = v.sim.M.Poezd.Count();
         EXPECT_EQ(Formir_Poezd(v.sim, 12, 1, 0, 0, 19, 0, 0, kFormMenu, nullptr), nullptr);
         EXPECT_EQ(o.sprosheno, c.sprosheno);

@@ -252,6 +252,7 @@ void ParseLine(const Line& l, Description& d) {
             s.trackCode = l.Int("track", 0);
             s.category = l.Int("cat", 3);
             s.stripLamps = l.Int("strip", 2);
+            s.rowOrder = l.Int("row", -1);
         } else {
             s.lamp = ToLamp(l, l.Str("lamp", "auto"));
         }

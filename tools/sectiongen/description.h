@@ -50,6 +50,9 @@ struct Section {
     // Station track ([Data_Put] row).
     bool isTrack = false;
     int trackCode = 0, category = 3, stripLamps = 2;
+    // Place of the track's row among its station's rows (row=); rows without
+    // one follow those with one, by section number.
+    int rowOrder = -1;
     int line = 0;           // line of the description, for messages
 };
 

@@ -296,10 +296,16 @@ void AssignLamps(Built& b) {
             if (s.lamp.number != 0) b.singleLamp[n] = s.lamp.number;
         }
     }
-    // Track rows of one station stand together, stations in order; the
-    // graph gap stands on each station's first row.
-    std::stable_sort(b.trackRows.begin(), b.trackRows.end(),
-                     [](const TrackRow& x, const TrackRow& y) { return x.station < y.station; });
+    // Track rows of one station stand together, stations in order, within a
+    // station the rows with a given place first; the graph gap stands on
+    // each station's first row.
+    auto place = [&](const TrackRow& r) {
+        const int o = d.sections.at(r.section).rowOrder;
+        return o >= 0 ? o : 1000000 + r.section;
+    };
+    std::stable_sort(b.trackRows.begin(), b.trackRows.end(), [&](const TrackRow& x, const TrackRow& y) {
+        return x.station != y.station ? x.station < y.station : place(x) < place(y);
+    });
     int prev = -1;
     for (auto& r : b.trackRows) {
         if (r.station != prev) r.gap = d.stations.count(r.station) ? d.stations.at(r.station).gap : 2;
