@@ -56,7 +56,8 @@ void CountPermission(Sim& sim, int station, std::uint8_t& taimer, std::uint8_t& 
     taimer -= 1;
     if (taimer != 0) return;
     faza = 0;
-    UstLamp(sim, PermissionLamp(sim, station, odd), 0);
+    // Lamp 0 means that the station has no permission lamp.
+    if (const int lamp = PermissionLamp(sim, station, odd); lamp != 0) UstLamp(sim, lamp, 0);
 }
 
 }  // namespace

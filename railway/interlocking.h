@@ -63,9 +63,19 @@ bool ObhodMarsh(Sim& sim, const MarshRec& r, Visit&& visit);
 // track by a switch group (a special-state byte) turns that group to the
 // route's start track when the route is set, as the duty officer does for
 // his own departures; the signal at the start then finds the way behind it
-// set for the track.  Nothing for a route whose first section leads back
-// by a fixed lead or a switch, or whose start is no station track.
-void SetThroatGroup(Sim& sim, const MarshRec& r);
+// set for the track.  The turn the route needs: the byte and the track
+// code; nothing when the byte already holds the code, or for a route whose
+// first section leads back by a fixed lead or a switch, or whose start is
+// no station track.
+struct GroupTurn {
+    unsigned byte = 0;
+    std::uint8_t code = 0;
+};
+std::optional<GroupTurn> ThroatGroupTurn(Sim& sim, const MarshRec& r);
+// True while a section whose way is picked by the special-state byte (as a
+// switch group or a flag) is occupied or locked: turning the byte then
+// would change the way under a train or a set route.
+bool SpecialStateInUse(const Sim& sim, unsigned byte);
 
 // ------------------------------------------ the stretch behind a route key
 

@@ -93,13 +93,25 @@ Outcome Release(Sim& sim, TKomanda& k) {
         if (u.Stanz != k.Stanz || u.Knopka1 != k.Knopka1 || u.Knopka2 != k.Knopka2) continue;
         const bool podsvet = sim.Podsvet_Vkl == 1 && sim.Nom_Vibr_Stanz == k.Stanz;
         if (podsvet) PodsvetStanz(sim, 0, 0);
+        // A movement inside the route (an occupied section) keeps the locked
+        // sections ahead of it: only those behind it are freed now, the rest
+        // are freed by its tail as it passes them, and the route stays set
+        // until then, so that no switch can be thrown in front of it.
+        bool vperedi = false, ostalis = false;
         if (auto r = FindForRoute(sim, u)) {
             ObhodMarsh(sim, *r, [&](unsigned s) {
-                if (sim.M.Sekziya.Has(s) && sim.M.Sekziya.GetItem(s).Sost == 2) UstSostSekz(sim, static_cast<int>(s), 0);
+                if (!sim.M.Sekziya.Has(s)) return;
+                const std::uint8_t st = sim.M.Sekziya.GetItem(s).Sost;
+                if (st == 1) vperedi = true;
+                if (st != 2) return;
+                if (vperedi)
+                    ostalis = true;
+                else
+                    UstSostSekz(sim, static_cast<int>(s), 0);
             });
         }
         if (podsvet) PodsvetStanz(sim, 2, 0);
-        routes.erase(routes.begin() + static_cast<std::ptrdiff_t>(j));
+        if (!ostalis) routes.erase(routes.begin() + static_cast<std::ptrdiff_t>(j));
         break;
     }
     return Outcome::Remove;
@@ -108,16 +120,22 @@ Outcome Release(Sim& sim, TKomanda& k) {
 Outcome SetRoute(Sim& sim, TKomanda& k, const MarshRec& r) {
     const bool train = k.Kod == 2;
     if (train && !DirectionReady(sim, k)) return Outcome::Wait;
-    bool ready = true;
+    bool ready = true, occupied = false;
     const bool walked = ObhodMarsh(sim, r, [&](unsigned s) {
         const std::uint8_t st = sim.M.Sekziya.Has(s) ? sim.M.Sekziya.GetItem(s).Sost : 1;
         if (train ? st != 0 : st == 2) ready = false;
+        if (st == 1) occupied = true;
     });
     if (!walked) {
         RouteEndFault(sim);
         return Outcome::Stop;
     }
     if (!ready) return Outcome::Wait;
+    // A throat group is turned only while nothing uses the way it picks and
+    // the route is not set over an occupied section; until then the route
+    // waits, as for a switch that cannot be thrown.
+    const std::optional<GroupTurn> turn = ThroatGroupTurn(sim, r);
+    if (turn && (occupied || SpecialStateInUse(sim, turn->byte))) return Outcome::Wait;
     if (k.Zaderjka != 0) {
         k.Zaderjka -= 1;
         return Outcome::Wait;
@@ -125,7 +143,7 @@ Outcome SetRoute(Sim& sim, TKomanda& k, const MarshRec& r) {
     ObhodMarsh(sim, r, [&](unsigned s) {
         if (train || sim.M.Sekziya.GetItem(s).Sost == 0) UstSostSekz(sim, static_cast<int>(s), 4);
     });
-    SetThroatGroup(sim, r);
+    if (turn) sim.M.Osob_Sost[turn->byte] = turn->code;
     if (const auto g = SvetoforMarsh(sim, r)) UstLamp(sim, g, train ? 3 : 2);
     sim.M.Ust_Marsh.push_back(TUst_Marsh{k.Stanz, k.Knopka1, k.Knopka2, k.Kod});
     StopBlink(sim, r);

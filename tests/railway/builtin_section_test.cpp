@@ -533,7 +533,7 @@ TEST_F(BuiltinSection, RouteRecordsWalkToTheirEnd) {
                 // section, once the route is set (a throat's switch group turned to the track).
                 const auto rec = NaitiMarsh(S(), station, from, to, b == Block::Data_Marsh_P ? kMarshPoezd : kMarshManevr);
                 ASSERT_TRUE(rec.has_value()) << what;
-                SetThroatGroup(S(), *rec);
+                if (const auto turn = ThroatGroupTurn(S(), *rec)) M().Osob_Sost[turn->byte] = turn->code;
                 EXPECT_EQ(SledSekz(S(), SledSekz(S(), start, dir), 1 - dir), start) << what;
             }
         }
@@ -544,6 +544,41 @@ TEST_F(BuiltinSection, RouteRecordsWalkToTheirEnd) {
     // are the staffed ones on the ways that no special state picks.
     for (int station : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14})
         EXPECT_TRUE(withRoutes.count(station)) << "station " << station << " has no keypad routes";
+}
+
+// Every departure of the keypad locks a section of the stretch it leaves
+// onto, so that the stretch cannot turn for an opposing departure while the
+// exit signal is green.
+TEST_F(BuiltinSection, EveryDepartureLocksASectionOfItsStretch) {
+    const DataFile& f = M().Data;
+    std::size_t r = f.Start(Block::Data_Marsh_P);
+    int departures = 0;
+    for (int station = 1; station <= 14; ++station) {
+        const int m = f.W(r), count = f.W(r + 1);
+        r += 2;
+        for (int i = 0; i < count; ++i, r += 6 + static_cast<std::size_t>(m)) {
+            const int from = f.W(r), to = f.W(r + 1);
+            const PeregKnopki pk = PeregPoKnopke(S(), station, to);
+            if (pk.kind != PeregKnopki::Pereg) continue;
+            ++departures;
+            const std::string what = "station " + std::to_string(station) + " route " + std::to_string(from) + "-" +
+                                     std::to_string(to);
+            Reset();
+            for (int k = 0; k < m; ++k) {
+                const int dem = f.W(r + 6 + static_cast<std::size_t>(k));
+                if (dem % 100 != 0) M().Strel.GetItem(dem % 100).Polojenie = static_cast<std::uint8_t>(dem / 100);
+            }
+            const auto rec = NaitiMarsh(S(), station, from, to, kMarshPoezd);
+            ASSERT_TRUE(rec.has_value()) << what;
+            const TRec_Peregon& p = M().Pereg.GetItem(pk.pereg);
+            bool locks = false;
+            EXPECT_TRUE(ObhodMarsh(S(), *rec, [&](unsigned s) { locks = locks || (s >= p.Sekz_Perv && s <= p.Sekz_Posl); }))
+                << what;
+            EXPECT_TRUE(locks) << what << " locks no section of stretch " << pk.pereg;
+        }
+    }
+    Reset();
+    EXPECT_GT(departures, 0);
 }
 
 }  // namespace
@@ -1181,6 +1216,64 @@ TEST(BuiltinSectionRun, TheLongestTrainLeavesOverEveryExit) {
 
 namespace railway {
 namespace {
+
+// A shunting route entered at Нижневартовск-I while a departing train is
+// still in the throat would turn the throat's group (special-state byte 0)
+// to its own track under the train.  The route waits until the train has
+// left every section it names, and only then turns the group and opens.
+TEST(BuiltinSectionRun, AShuntingRouteWaitsUntilTheThroatIsClear) {
+    BuiltinLine l;
+    ASSERT_TRUE(l.ok);
+    testing::ZapisGrafikov grafiki;
+    l.sim.S.graphs = &grafiki;
+    testing::NovyiPoezd n;
+    n.vid = 1;
+    n.nomer = 2003;
+    n.sostav = 56;
+    n.napr = 1;
+    n.sekz = 2;  // track 2
+    n.do_konca = 30;
+    n.polog = 9131000 + 30;
+    n.st_otpr = 1;
+    n.st_nazn = 12;
+    testing::PostavitPoezd(l.sim, n);
+    TRec_Poezd& t = l.sim.M.Poezd.GetItem(0);
+    VibrStanz(l.sim, 1);
+    NajatieKnopki(l.sim, 32);
+    NajatieKnopki(l.sim, 41);
+    bool entered = false;
+    const auto shunting = NaitiMarsh(l.sim, 1, 33, 41, kMarshManevr);
+    ASSERT_TRUE(shunting);
+    const int signal = SvetoforMarsh(l.sim, *shunting);
+    bool opened = false;
+    for (int step = 0; step < 40000 && !opened; ++step) {
+        Takt(l.sim);
+        t.Treb_Stoyanka = 0;
+        ASSERT_TRUE(l.dialogs.shown.empty()) << "step " << step << ": " << l.dialogs.shown.front().text;
+        // The head on the stretch, the tail still in the throat: "Маневры" 33 -> 41.
+        if (!entered && t.Sekz_Gol == 17 && l.sim.M.Sekziya.GetItem(9).Sost == 1) {
+            ASSERT_EQ(l.sim.M.Osob_Sost[0], 2);
+            VibrStanz(l.sim, 1);
+            UstRejim(l.sim, false, true, false);
+            NajatieKnopki(l.sim, 33);
+            NajatieKnopki(l.sim, 41);
+            ASSERT_EQ(l.sim.M.Komandi.size(), 1u);
+            entered = true;
+        }
+        if (!entered) continue;
+        const bool inRoute = l.sim.M.Sekziya.GetItem(9).Sost == 1 || l.sim.M.Sekziya.GetItem(8).Sost == 1 ||
+                             l.sim.M.Sekziya.GetItem(17).Sost == 1;
+        opened = l.sim.M.Lamp.GetItem(signal).Sost == 2;
+        if (inRoute) {
+            ASSERT_EQ(l.sim.M.Osob_Sost[0], 2) << "the group turned under the train, step " << step;
+            ASSERT_FALSE(opened) << "step " << step;
+        }
+    }
+    ASSERT_TRUE(entered) << "the train never stood across the throat";
+    EXPECT_TRUE(opened) << "the shunting route was never set";
+    EXPECT_EQ(l.sim.M.Osob_Sost[0], 3);
+    EXPECT_TRUE(ProvSvetofor(l.sim, 3, 1, 1)) << "open for a movement on track 3";
+}
 
 // A train standing on a staffed station's track leaves over a departure
 // route entered from the keypad: the throat's switch group is turned to

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -150,22 +151,37 @@ TEST(Interlocking, ModesFromKeysToSignal) {
     }
 }
 
+// A train entering its route closes the signal in the next step and its
+// tail's last locked section drops the route.  The departure's exit signal
+// is in no closing pair of [Data_Zakr_Sv], so only the supervision closes it.
 TEST(Interlocking, TrainPassesItsRouteAndTheRouteIsReleased) {
-    Line l;
-    l.Enter(1, 41, 31);  // sections 5 and 1, signal 57
-    l.Seconds(3);
-    ASSERT_EQ(l.LampState(ts::St1_Entry_Even), 3);
-    // The head occupies the first route section: the signal closes next step.
-    UstSostSekz(l.sim, ts::Pereg1_First, kSekzZanChet);
-    UstSostSekz(l.sim, ts::St1_Sw1, kSekzZanChet);
-    l.Steps(1);
-    EXPECT_EQ(l.LampState(ts::St1_Entry_Even), 0);
-    EXPECT_EQ(l.sim.M.Ust_Marsh.size(), 1u);  // track I still locked
-    UstSostSekz(l.sim, ts::Pereg1_First, kSekzSvobodna);
-    UstSostSekz(l.sim, ts::St1_I, kSekzZanChet);
-    UstSostSekz(l.sim, ts::St1_Sw1, kSekzSvobodna);
-    l.Steps(1);
-    EXPECT_TRUE(l.sim.M.Ust_Marsh.empty());
+    struct Case {
+        const char* name;
+        int station, k1, k2, signal;
+        std::vector<int> sections;  // the route's sections in order
+    };
+    const Case cases[] = {
+        {"reception, signal with a closing pair", 1, 41, 31, ts::St1_Entry_Even, {ts::St1_Sw1, ts::St1_I}},
+        {"departure, no closing pair", 2, 31, 41, ts::St2_Exit_Odd_I, {ts::St2_Sw4, ts::Pereg2_First}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Line l;
+        l.Enter(c.station, c.k1, c.k2);
+        ASSERT_GT(l.SecondsUntilLamp(c.signal, 3, 10), 0);
+        const int napr = NaprMarsh(c.k1);
+        const int mode = napr == 0 ? kSekzZanChet : kSekzZanNechet;
+        // The head occupies the first route section: the signal closes next step.
+        UstSostSekz(l.sim, c.sections[0], mode);
+        EXPECT_EQ(l.LampState(c.signal), 3);
+        l.Steps(1);
+        EXPECT_EQ(l.LampState(c.signal), 0);
+        EXPECT_EQ(l.sim.M.Ust_Marsh.size(), 1u);  // the last section still locked
+        UstSostSekz(l.sim, c.sections[1], mode);
+        UstSostSekz(l.sim, c.sections[0], kSekzSvobodna);
+        l.Steps(1);
+        EXPECT_TRUE(l.sim.M.Ust_Marsh.empty());
+    }
 }
 
 TEST(Interlocking, CancelAndRelease) {
@@ -243,6 +259,59 @@ TEST(Interlocking, CancelAndRelease) {
     }
 }
 
+// "Отмена" on a set route with a movement inside it: the sections the
+// movement has left are free, those ahead of it stay locked until it has
+// passed them, an occupied section stays occupied, and the route stays set
+// until nothing of it is locked.  Without a movement inside, everything is
+// freed at once.
+TEST(Interlocking, ReleaseWithAMovementInTheRoute) {
+    // Reception on track 3 of station 1: sections 5, 4, 3 (switches 1 and 2 reverse).
+    struct Case {
+        const char* name;
+        char mode;
+        std::vector<int> occupied;      // occupied before the release (the start section 6 too)
+        std::vector<int> stillLocked;   // locked after the release
+        bool kept;                      // the route is still set
+    };
+    const Case cases[] = {
+        {"head in the first section", ' ', {ts::Pereg1_First, ts::St1_Sw1}, {ts::St1_Sw2, ts::St1_3}, true},
+        {"head in the second section", ' ', {ts::St1_Sw1, ts::St1_Sw2}, {ts::St1_3}, true},
+        {"no movement inside", ' ', {}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Line l;
+        l.Enter(1, 41, 33, c.mode);
+        ASSERT_GT(l.SecondsUntilLamp(ts::St1_Entry_Even, 3, 10), 0);
+        for (int s : c.occupied) UstSostSekz(l.sim, s, kSekzZanChet);
+        l.Enter(1, 41, 33, 'C');
+        l.Seconds(8);
+        EXPECT_TRUE(l.sim.M.Komandi.empty());
+        EXPECT_EQ(l.LampState(ts::St1_Entry_Even), 0);
+        for (int s : {ts::St1_Sw1, ts::St1_Sw2, ts::St1_3}) {
+            const bool occ = std::find(c.occupied.begin(), c.occupied.end(), s) != c.occupied.end();
+            const bool locked = std::find(c.stillLocked.begin(), c.stillLocked.end(), s) != c.stillLocked.end();
+            EXPECT_EQ(l.SekzState(s), occ ? 1 : locked ? 2 : 0) << "section " << s;
+        }
+        EXPECT_EQ(l.sim.M.Ust_Marsh.size(), c.kept ? 1u : 0u);
+        if (!c.kept) continue;
+        // A new route over the locked sections cannot throw their switch.
+        l.Enter(1, 41, 31);
+        l.Seconds(10);
+        EXPECT_EQ(l.Switch(2).Polojenie, 1);
+        EXPECT_EQ(l.LampState(ts::St1_Entry_Even), 0);
+        // The movement passes the rest: its tail frees them and the route is dropped.
+        for (int s : {ts::St1_Sw1, ts::St1_Sw2, ts::St1_3}) {
+            if (l.SekzState(s) == 2) UstSostSekz(l.sim, s, kSekzZanChet);
+        }
+        UstSostSekz(l.sim, ts::Pereg1_First, kSekzSvobodna);
+        UstSostSekz(l.sim, ts::St1_Sw1, kSekzSvobodna);
+        UstSostSekz(l.sim, ts::St1_Sw2, kSekzSvobodna);
+        l.Steps(1);
+        EXPECT_TRUE(l.sim.M.Ust_Marsh.empty());
+    }
+}
+
 TEST(Interlocking, EntryRefusals) {
     Line l;
     // A pair without a route record is refused silently.
@@ -267,31 +336,107 @@ TEST(Interlocking, EntryRefusals) {
     n.Enter(1, 41, 31);
     n.Enter(1, 31, 11);
     EXPECT_EQ(n.sim.M.Komandi.size(), 1u);
+    // The neighbour is sending a train onto the same stretch from its other
+    // end: a departure towards it is refused, and no direction is asked.
+    Line o;
+    o.Enter(1, 31, 41);
+    ASSERT_EQ(o.sim.M.Komandi.size(), 1u);
+    o.Seconds(1);
+    o.Enter(2, 21, 11);
+    EXPECT_EQ(o.sim.M.Komandi.size(), 1u);
+    EXPECT_EQ(o.Stretch(1).Zapros_Napr, 1);  // station 1's request stands
     EXPECT_TRUE(l.dialogs.shown.empty());
 }
 
-TEST(Interlocking, DepartureWaitsForTheStretchDirection) {
+// Two stations never show green exits towards each other on one stretch:
+// a departure locks the first block section of its stretch, so the stretch
+// cannot turn for the opposing departure while the first is set.
+TEST(Interlocking, NoOpposingExitsOnOneStretch) {
+    struct Case {
+        const char* name;
+        int first, k1, k2, signal1;
+        int second, l1, l2, signal2;
+        int pereg, napr;  // the stretch and the first departure's direction
+    };
+    const Case cases[] = {
+        {"stretch 1 from station 1", 1, 31, 41, ts::St1_Exit_I, 2, 21, 11, ts::St2_Exit_Even_I, 1, 1},
+        {"stretch 1 from station 2", 2, 21, 11, ts::St2_Exit_Even_I, 1, 31, 41, ts::St1_Exit_I, 1, 0},
+        {"stretch 2 from station 2", 2, 31, 41, ts::St2_Exit_Odd_I, 3, 21, 11, ts::St3_Exit_I, 2, 1},
+        {"stretch 2 from station 3", 3, 21, 11, ts::St3_Exit_I, 2, 31, 41, ts::St2_Exit_Odd_I, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Line l;
+        l.Enter(c.first, c.k1, c.k2);
+        ASSERT_GT(l.SecondsUntilLamp(c.signal1, 3, 15), 0);
+        l.Enter(c.second, c.l1, c.l2);
+        l.Seconds(30);
+        EXPECT_EQ(l.LampState(c.signal2), 0) << "opposing exit green";
+        EXPECT_EQ(l.LampState(c.signal1), 3);
+        EXPECT_EQ(l.Stretch(c.pereg).Napr, c.napr);
+        EXPECT_TRUE(l.dialogs.shown.empty());
+    }
+}
+
+// Every departure of the test section locks a section of the stretch it
+// leaves onto.
+TEST(Interlocking, EveryDepartureLocksASectionOfItsStretch) {
     Line l;
-    l.Enter(1, 31, 41);  // odd departure onto stretch 1, which lies even
-    ASSERT_EQ(l.sim.M.Komandi.size(), 1u);
-    EXPECT_EQ(l.Stretch(1).Zapros_Napr, 1);
-    EXPECT_EQ(l.Stretch(1).Taimer_Napr, 3);
-    // A train on the stretch holds the change.
-    UstSostSekz(l.sim, ts::Pereg1_First + 1, kSekzZanChet);
-    l.Seconds(10);
-    EXPECT_EQ(l.Stretch(1).Napr, 0);
-    EXPECT_EQ(l.LampState(ts::St1_Exit_I), 0);
-    UstSostSekz(l.sim, ts::Pereg1_First + 1, kSekzSvobodna);
-    // It turns at its fourth free second; the route's delay starts only then.
-    l.Seconds(3);
-    EXPECT_EQ(l.Stretch(1).Napr, 0);
-    l.Seconds(1);
-    EXPECT_EQ(l.Stretch(1).Napr, 1);
-    EXPECT_EQ(l.LampState(ts::St1_Exit_I), 0);
-    l.Seconds(2);
-    EXPECT_EQ(l.LampState(ts::St1_Exit_I), 0);
-    l.Seconds(1);
-    EXPECT_EQ(l.LampState(ts::St1_Exit_I), 3);
+    const DataFile& d = l.sim.M.Data;
+    std::size_t at = d.Start(Block::Data_Marsh_P);
+    int departures = 0;
+    for (int station = 1; station <= ts::kStations; ++station) {
+        const int m = d.W(at), count = d.W(at + 1);
+        for (int i = 0; i < count; ++i) {
+            const std::size_t rec = at + 2 + static_cast<std::size_t>(i) * (m + 6);
+            const int k1 = d.W(rec), k2 = d.W(rec + 1);
+            const PeregKnopki pk = PeregPoKnopke(l.sim, station, k2);
+            if (pk.kind != PeregKnopki::Pereg) continue;
+            SCOPED_TRACE("station " + std::to_string(station) + " keys " + std::to_string(k1) + "-" + std::to_string(k2));
+            ++departures;
+            auto r = NaitiMarsh(l.sim, station, k1, k2, kMarshPoezd);
+            ASSERT_TRUE(r);
+            for (int k = 0; k < m; ++k) {
+                const int dem = d.W(rec + 6 + static_cast<std::size_t>(k));
+                if (dem % 100 != 0) l.Switch(dem % 100).Polojenie = static_cast<std::uint8_t>(dem / 100);
+            }
+            const TRec_Peregon& p = l.Stretch(pk.pereg);
+            bool locks = false;
+            EXPECT_TRUE(ObhodMarsh(l.sim, *r, [&](unsigned s) { locks = locks || (s >= p.Sekz_Perv && s <= p.Sekz_Posl); }));
+            EXPECT_TRUE(locks);
+        }
+        at += 2 + static_cast<std::size_t>(count) * (m + 6);
+    }
+    EXPECT_EQ(departures, 9);
+}
+
+TEST(Interlocking, DepartureWaitsForTheStretchDirection) {
+    // A section of the stretch in use, occupied by a train or locked in a
+    // route, holds the change.
+    for (int use : {kSekzZanChet, kSekzZamknuta}) {
+        SCOPED_TRACE(use == kSekzZanChet ? "occupied" : "locked");
+        Line l;
+        l.Enter(1, 31, 41);  // odd departure onto stretch 1, which lies even
+        ASSERT_EQ(l.sim.M.Komandi.size(), 1u);
+        EXPECT_EQ(l.Stretch(1).Zapros_Napr, 1);
+        EXPECT_EQ(l.Stretch(1).Taimer_Napr, 3);
+        UstSostSekz(l.sim, ts::Pereg1_First + 1, use);
+        l.Seconds(10);
+        EXPECT_EQ(l.Stretch(1).Napr, 0);
+        EXPECT_EQ(l.Stretch(1).Taimer_Napr, 3);
+        EXPECT_EQ(l.LampState(ts::St1_Exit_I), 0);
+        UstSostSekz(l.sim, ts::Pereg1_First + 1, kSekzSvobodna);
+        // It turns at its fourth free second; the route's delay starts only then.
+        l.Seconds(3);
+        EXPECT_EQ(l.Stretch(1).Napr, 0);
+        l.Seconds(1);
+        EXPECT_EQ(l.Stretch(1).Napr, 1);
+        EXPECT_EQ(l.LampState(ts::St1_Exit_I), 0);
+        l.Seconds(2);
+        EXPECT_EQ(l.LampState(ts::St1_Exit_I), 0);
+        l.Seconds(1);
+        EXPECT_EQ(l.LampState(ts::St1_Exit_I), 3);
+    }
     // Cancelling a train departure withdraws the direction request it caused.
     Line m;
     m.Enter(1, 31, 41);
@@ -363,6 +508,16 @@ TEST(Interlocking, ClosingSignalsAndPermissions) {
     l.Seconds(1);
     EXPECT_EQ(l.LampState(ts::St2_RON), 0);
     EXPECT_EQ(st.Taimer_Razr_N, 0);
+    // Station 1 has no lamp for its even permission (word 9 is 0): its
+    // running out paints nothing, least of all lamp 0, station 1's plate.
+    VibrStanz(l.sim, 1);
+    ASSERT_EQ(l.LampState(0), 2);
+    TRec_Stanz& st1 = l.sim.M.Stanz.GetItem(1);
+    st1.Taimer_Razr_Ch = 2;
+    st1.Faza_Razr_Ch = static_cast<std::uint8_t>(l.sim.Clock.Desyat_Sek);
+    l.Seconds(2);
+    EXPECT_EQ(st1.Taimer_Razr_Ch, 0);
+    EXPECT_EQ(l.LampState(0), 2);
 }
 
 class CountingSound final : public ISound {
@@ -398,6 +553,21 @@ TEST(Interlocking, ApproachBellRingsAtAClosedEntrySignal) {
     EXPECT_EQ(l.Stretch(1).Taimer_Zvonka, 0);
     l.Seconds(70);
     EXPECT_EQ(sound.plays, 2);
+
+    // A train that has passed the closed signal (its head on the switch
+    // beyond, its tail still on the stretch) rings no more.
+    Line m;
+    CountingSound sound2;
+    m.sim.S.sound = &sound2;
+    m.Stretch(1).Napr = 1;
+    UstSostSekz(m.sim, ts::Pereg1_Last, kSekzZanNechet);
+    m.Steps(1);
+    ASSERT_EQ(sound2.plays, 1);
+    UstSostSekz(m.sim, ts::St2_Sw3, kSekzZanNechet);
+    m.Seconds(1);
+    EXPECT_EQ(m.Stretch(1).Taimer_Zvonka, 0);
+    m.Seconds(130);
+    EXPECT_EQ(sound2.plays, 1);
 }
 
 TEST(Interlocking, TrainsOnAStretch) {
@@ -684,10 +854,13 @@ TEST(Interlocking, WhatHoldsASwitch) {
         const char* group;  // the [Data_Gr_Str] row
         int station, k1, k2, sw, occupied;
         bool waits;
+        int use = kSekzZanManevr;  // how the section is in use: occupied, or locked in a route
     };
     const Case cases[] = {
         {"own section", "1, 5, 4, 0", 2, 11, 22, 3, ts::St2_Sw3, true},
+        {"own section locked", "1, 5, 4, 0", 2, 11, 22, 3, ts::St2_Sw3, true, kSekzZamknuta},
         {"other section of a pair", "1, 5, 4, 0", 1, 41, 33, 1, ts::St1_Sw2, true},
+        {"other section of a pair locked", "1, 5, 4, 0", 1, 41, 33, 1, ts::St1_Sw2, true, kSekzZamknuta},
         {"third section of a kind-3 group", "3, 5, 4, 10", 1, 41, 33, 1, ts::St2_Sw3, true},
         {"third word of a kind-2 pair", "2, 5, 4, 10", 1, 41, 33, 1, ts::St2_Sw3, false},
     };
@@ -699,7 +872,7 @@ TEST(Interlocking, WhatHoldsASwitch) {
         ASSERT_NE(at, std::string::npos);
         text.replace(at, from.size(), std::string(c.group) + "\n");
         Line l(text);
-        UstSostSekz(l.sim, c.occupied, kSekzZanManevr);
+        UstSostSekz(l.sim, c.occupied, c.use);
         l.Enter(c.station, c.k1, c.k2, 'B');
         ASSERT_EQ(l.sim.M.Komandi.size(), 1u);
         if (!c.waits) {

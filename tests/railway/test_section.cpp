@@ -120,28 +120,30 @@ FFFFh
 
 [Data_Marsh_P]
 ; train routes per station: switch words m, route count, then routes of m + 6 words:
-; from key, to key, blink entry A, blink entry B, start section, last section, switches (100 = reverse)
+; from key, to key, blink entry A, blink entry B, start section, last section, switches (100 = reverse);
+; every departure locks the first block section of its stretch, so that the stretch
+; cannot turn under its green exit signal
 2, 6                              ; station 1
 41, 31, 3, 0,  6, 1,   1,   0     ; reception on track I
 41, 32, 3, 1,  6, 2, 101,   2     ; reception on track 2
 41, 33, 3, 2,  6, 3, 101, 102     ; reception on track 3
-31, 41, 0, 3,  1, 5,   1,   0     ; departure from track I
-32, 41, 1, 3,  2, 5, 101,   2     ; departure from track 2
-33, 41, 2, 3,  3, 5, 101, 102     ; departure from track 3
+31, 41, 0, 3,  1, 6,   1,   0     ; departure from track I
+32, 41, 1, 3,  2, 6, 101,   2     ; departure from track 2
+33, 41, 2, 3,  3, 6, 101, 102     ; departure from track 3
 1, 8                              ; station 2
 11, 21, 4, 5,  9, 11,   3         ; odd reception on track I
 11, 22, 4, 6,  9, 12, 103         ; odd reception on track 2
-31, 41, 7, 9, 11, 13,   4         ; odd departure from track I
-32, 41, 8, 9, 12, 13, 104         ; odd departure from track 2
+31, 41, 7, 9, 11, 14,   4         ; odd departure from track I
+32, 41, 8, 9, 12, 14, 104         ; odd departure from track 2
 41, 31, 9, 7, 14, 11,   4         ; even reception on track I
 41, 32, 9, 8, 14, 12, 104         ; even reception on track 2
-21, 11, 5, 4, 11, 10,   3         ; even departure from track I
-22, 11, 6, 4, 12, 10, 103         ; even departure from track 2
+21, 11, 5, 4, 11,  9,   3         ; even departure from track I
+22, 11, 6, 4, 12,  9, 103         ; even departure from track 2
 1, 4                              ; station 3
 11, 21, 10, 11, 16, 18,   5       ; reception on track I
 11, 22, 10, 12, 16, 19, 105       ; reception on track 2
-21, 11, 11, 10, 18, 17,   5       ; departure from track I
-22, 11, 12, 10, 19, 17, 105       ; departure from track 2
+21, 11, 11, 10, 18, 16,   5       ; departure from track I
+22, 11, 12, 10, 19, 16, 105       ; departure from track 2
 
 [Data_Marsh_M]
 ; shunting routes, same layout

@@ -385,6 +385,15 @@ void DeriveRoutes(Built& b) {
                 if (!found)
                     Fail("station " + std::to_string(n) + ": no way for the route " + std::to_string(from) + "-" +
                          std::to_string(to));
+                // A departure locks a section of the stretch it leaves onto:
+                // a stretch with a locked section does not turn, so no two
+                // stations can show green exits towards each other on it.
+                if (to == 11 || to == 41) {
+                    const auto& p = d.stretches.at(to == 11 ? leftStretch : rightStretch);
+                    if (last < p.first || last > p.last)
+                        Fail("station " + std::to_string(n) + ": the departure " + std::to_string(from) + "-" +
+                             std::to_string(to) + " locks no section of its stretch");
+                }
                 const int sig = d.sections.at(start).signal[dir].number;
                 if (sig == 0)
                     Fail("station " + std::to_string(n) + ": the route " + std::to_string(from) + "-" +
