@@ -2,6 +2,7 @@
 // directory, which holds data.dat and the other files the program opens.
 #include "console/fonts.h"
 #include "console/main_window.h"
+#include "console/okna.h"
 #include "console/platform.h"
 #include "console/qt_dialogs.h"
 #include "railway/load.h"
@@ -37,6 +38,10 @@ int main(int argc, char* argv[]) {
     // The window is laid out and the scheme built from Molk.bmp once, before
     // the clock starts.
     form.ProrisMnemoshemi();
+    // The other windows, created once in their order and kept hidden.
+    graphs::TForm_Speed speed(*sim, console::EkranDlyaGrafikov(screen));
+    speed.FormCreate();
+    console::PodklyuchitSpeed(form, speed);
     railway::StartClock(*sim);
     form.show();
     return QApplication::exec();

@@ -132,9 +132,11 @@ TForm1::TForm1(railway::Sim& sim, IScreen& screen, WindowSettings& nastr, QWidge
 
     qApp->installEventFilter(this);
     Pult = std::make_unique<TPult>(*this, sim_, nastr_);
+    sim_.S.graphs = &Grafiki;
 }
 
 TForm1::~TForm1() {
+    if (sim_.S.graphs == &Grafiki) sim_.S.graphs = &sim_.S.nullGraphs;
     Pult.reset();
     qApp->removeEventFilter(this);
     if (sim_.Clock.View == this) sim_.Clock.View = nullptr;

@@ -8,6 +8,7 @@
 #include "console/window_layout.h"
 #include "railway/clock.h"
 #include "railway/sim.h"
+#include "railway/train_graphs.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -120,6 +121,9 @@ public:
     std::unique_ptr<QWidget> Chern_Forma;
     // The console controls: key bindings, buttons and the press latch's releases.
     std::unique_ptr<TPult> Pult;
+    // The train graphs as the simulation sees them: one fan-out to every
+    // graph window (sim.S.graphs while this window lives).
+    railway::TrainGraphsFanout Grafiki;
 
 protected:
     void keyReleaseEvent(QKeyEvent* e) override;
