@@ -10,7 +10,10 @@
 #include "railway/services.h"
 #include "railway/train_graphs.h"
 
+#include <array>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 namespace railway {
 
@@ -68,6 +71,30 @@ struct NastroikiFaila {
     int Vsego_File = 10;     // SpinEdit_Vsego_File, 1..99: how many daily graph files
 };
 
+class ISaveDisk;  // railway/save.h
+
+// The saved state (railway/save.h): the save header of this run, the
+// snapshot of the last whole simulated second, and where the files go.
+struct SohrSostoyanie {
+    // Sohr_Zagol: filled from "Save.sav" at start-up (zero without one),
+    // refilled before every snapshot; bytes 19-25 carry the run settings.
+    std::array<std::uint8_t, 26> Sohr_Zagol{};
+    // Sohr_Potok: the snapshot of the last whole second, empty until the
+    // first one is made.
+    std::string Sohr_Potok;
+    // The folder of the save files and the graph pictures; empty = the
+    // current directory.
+    std::filesystem::path Papka;
+    // How the save files reach the disk (the program puts the real disk
+    // here); null: the saves stay in memory, as in headless runs and tests.
+    ISaveDisk* Disk = nullptr;
+    // The state could not be saved (too many records) and this was said;
+    // cleared by the next save that succeeds.
+    bool Predupr_Skazano = false;
+    // The failure handler is at work (its box is open).
+    bool V_AppError = false;
+};
+
 struct Sim {
     // The default pause hook stops this simulation's clock.
     Sim() {
@@ -113,6 +140,7 @@ struct Sim {
     // Number of the last driver order (the driver order dialog); saved in
     // byte 18 of the save header.
     std::uint8_t Nom_Prikaza = 0;
+    SohrSostoyanie Sohr;
     // The train step is moving its trains (railway/movement.h): a step run
     // nested inside one of its boxes moves none.
     bool Dvijenie_Idet = false;

@@ -5,6 +5,7 @@
 #include "railway/movement.h"
 #include "railway/plan.h"
 #include "railway/queues.h"
+#include "railway/save.h"
 #include "railway/interlocking.h"
 
 namespace railway {
@@ -146,10 +147,10 @@ void Takt(Sim& sim) {
 
     // Every second the snapshot, and the save file every Sohr_Kajd_Min minutes.
     if (c.Desyat_Sek == 0) {
-        // Slot: Sohr_Sost(0), the state snapshot into memory.
+        Sohr_Sost(sim, false);  // the state snapshot into memory
         c.Sch_Avtosohr += 1;
         if (c.Sch_Avtosohr == c.Sohr_Kajd_Min * 60) {
-            // Slot: Sohr_Sost(1), the save to disk.
+            Sohr_Sost(sim, true);  // the save to disk
             c.Sch_Avtosohr = 0;
         }
     }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer,
 # UndefinedBehaviorSanitizer) into build-fuzz/ and runs each for the given
-# number of seconds (default 60) on its seed corpus in fuzz/corpus/<name>/.
+# number of seconds (default 60) on its seed corpus in fuzz/corpus/<name>/
+# and on the seeds the build makes for it (build-fuzz/fuzz/seeds/<name>/).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
@@ -12,9 +13,11 @@ cmake --build "$root/build-fuzz" --parallel "$(nproc)"
 shopt -s nullglob
 for exe in "$root"/build-fuzz/fuzz/*_fuzz; do
   name="$(basename "$exe")"
-  seeds="$root/fuzz/corpus/${name%_fuzz}"
+  seeds=("$root/fuzz/corpus/${name%_fuzz}")
+  made="$root/build-fuzz/fuzz/seeds/${name%_fuzz}"
+  if [ -d "$made" ]; then seeds+=("$made"); fi
   work="$root/build-fuzz/corpus-$name"
   mkdir -p "$work"
   echo "fuzzing $name for ${seconds}s"
-  "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "$work" "$seeds"
+  "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "$work" "${seeds[@]}"
 done

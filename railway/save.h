@@ -1,0 +1,184 @@
+#pragma once
+// The saved state: the snapshot of the whole changing state of the model,
+// made in memory once a simulated second and written to "Save.sav" by the
+// autosave and at exit; its reader at start-up; the rotation of the older
+// copies; what the main window's close saves; and the failure handler's
+// work, which writes the last whole second's snapshot to "save-err.sav".
+//
+// The file is twelve blocks, each a 16-byte tag ("---------------1" ..
+// "--------------12"), its data and FFh fill up to the next multiple of 16.
+// No block records its own length: the lengths follow from data.dat and
+// from the header's counts, so a save reads back only with the data.dat it
+// was written with.  16- and 32-bit fields are written high byte first.
+//
+// Writing is atomic: the bytes go to a temporary file beside the target,
+// flushed to the disk, and only then (after the rotation of the copies)
+// is the temporary renamed over the target, so a failure or a kill at any
+// byte leaves the previous file whole.
+#include "railway/no_qt.h"
+
+#include "railway/sim.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace railway {
+
+inline constexpr std::uint16_t kVersiya = 0x0848;  // the version written
+inline constexpr std::uint16_t kVersiyaMin = 0x0846;  // the oldest version read
+inline constexpr std::size_t kZagolovokDlina = 26;
+inline constexpr std::size_t kZapisPoezda = 80;
+inline constexpr std::size_t kMaxZapisei = 255;  // the header counts hold 8 bits
+
+inline constexpr const char* kFailSohr = "Save.sav";
+inline constexpr const char* kFailSohrOsh = "save-err.sav";
+inline constexpr const char* kFailSohrBak = "Save.bak";
+
+inline constexpr const char* kTekstNevernFormat = "Неверный формат файла загрузки.";
+inline constexpr const char* kTekstDrugayaVersiya =
+    "Неверный формат файла загрузки. Удалите все файлы с\rрасширением sav перед следующим запуском программы.";
+
+// A save file that could not be written: raised by the disk save, shown by
+// the failure handler.
+class OshibkaZapisi : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// How the save files reach the disk.  Tests put a disk here that fails
+// part way.
+class ISaveDisk {
+public:
+    virtual ~ISaveDisk() = default;
+    // Creates or empties the file and writes the bytes into it, flushed to
+    // the disk.  False when any of it failed; what was written stays.
+    virtual bool Write(const std::filesystem::path& path, std::string_view bytes) = 0;
+};
+
+// The real disk: POSIX open, write, fsync and close.
+class RealDisk final : public ISaveDisk {
+public:
+    bool Write(const std::filesystem::path& path, std::string_view bytes) override;
+};
+
+// The path of a save file `name` in the folder of sim's save files: the
+// file as it stands there, found without regard to case, else the name as
+// given.
+std::filesystem::path PutFaila(const Sim& sim, std::string_view name);
+
+// Writes bytes to target through the temporary file target + ".tmp" in the
+// same folder; `before_replace` runs after the temporary is complete and
+// before it is renamed over the target.  False, with the temporary removed
+// and the target untouched, when the write or the rename failed.
+bool ZapisatAtomarno(ISaveDisk& disk, const std::filesystem::path& target, std::string_view bytes,
+                     const std::function<void()>& before_replace = {});
+
+// ------------------------------------------------------------- the writer
+
+// Sohr_Zagol from the current state, the queue positions stamped into the
+// queued trains, and the twelve blocks; nothing when the state holds more
+// than 255 set routes, train records or pending commands, which the
+// header's counts cannot hold.
+std::optional<std::string> SostavitSohr(Sim& sim);
+
+// Sohr_Sost: the snapshot of the state into memory, built apart and put in
+// place only when complete (a state that cannot be read back keeps the
+// previous snapshot).  With to_disk also the rotation of the copies and
+// "Save.sav", then the executed graph's picture; a state that cannot be
+// read back keeps the previous "Save.sav" and is said once.  A file that
+// cannot be written raises OshibkaZapisi.
+void Sohr_Sost(Sim& sim, bool to_disk);
+
+// The rotation of the older copies before a new "Save.sav": the numbered
+// copies "Save01.sav" .. (Vsego_Zagr of them, the newest first) when
+// Sohr_Kajd is on, else "Save.bak".  The previous "Save.sav" stays where it
+// is (the new one replaces it afterwards); failures are ignored.
+void RotaciyaKopii(Sim& sim);
+
+// ------------------------------------------------------------- the reader
+
+// A save file taken apart, every value checked, before any of it reaches
+// the model.
+struct SohrObraz {
+    std::array<std::uint8_t, kZagolovokDlina> Zagol{};
+    std::vector<std::uint8_t> Lamp;      // Sost of each lamp
+    std::vector<TRec_Strel> Strel;       // switches 1..W
+    std::vector<std::uint8_t> Sekziya;   // packed section bytes
+    std::vector<TRec_Peregon> Pereg;     // stretches 1..; only the saved fields
+    std::vector<std::uint8_t> Mig_Sost;
+    std::vector<TKomanda> Komandi;
+    std::vector<TUst_Marsh> Ust_Marsh;
+    std::vector<TRec_Stanz> Stanz;       // stations 1..S; only the saved fields
+    std::vector<TRec_Zadan_DSP> Zadan;   // throats; only the saved fields
+    std::array<std::uint8_t, 16> Osob_Sost{};
+    std::vector<TRec_Poezd> Poezda;
+};
+
+enum class RezultatChteniya : std::uint8_t {
+    Ok,
+    NevernFormat,   // sizes do not fit, or a value lies beyond the loaded data
+    DrugayaVersiya, // the sizes fit but the version is not 0846h..0848h
+};
+
+// Takes the bytes of a save file apart for the model m (its lists give the
+// block lengths, its data the limits of the values).  Nothing of m changes.
+RezultatChteniya RazobratSohr(const Model& m, std::string_view bytes, SohrObraz& out);
+
+// Puts a save file taken apart into the model: the records' state fields,
+// the tables, the header kept in sim.Sohr.Sohr_Zagol, the train list
+// (emptied first) with the queued trains back in their queues, sorted by
+// their positions.  The clock and the rest of the header are applied by
+// NachatIzZagolovka.
+void PrimenitSohr(Sim& sim, const SohrObraz& img);
+
+// The header's run state into the simulation, with or without a save: the
+// clock (its cells drawn), the date (a day or month of 0 becoming 1), the
+// selection, the blink phase, the speed charts' column, the driver order
+// number; real speed and a new autosave count.  Without "Speed.bmp" or
+// without trains the speed charts' column starts at the second + 29;
+// without "GID.bmp" every train starts its graph thread afresh.
+void NachatIzZagolovka(Sim& sim);
+
+// The seven run settings of header bytes 19-25 into sim.Nastroiki, each
+// brought into its range.  The settings window does this when it is created
+// after a save was restored.
+void NastroikiIzZagolovka(Sim& sim);
+// And back: bytes 19-25 of the header from sim.Nastroiki.
+void NastroikiVZagolovok(Sim& sim);
+
+// Start-up's restore: "Save.sav" of the save folder, found without regard
+// to case, read, checked and put into the model, then the header applied.
+// Without the file the pictures "GID.bmp", "PGD.bmp" and "Speed.bmp" are
+// deleted and an empty header is applied.  A faulty file is refused with
+// its message (caption "Ошибка!", system-modal) and Oshibka_Dannih := 1;
+// the file stays as it is on the disk.  True when the run can go on.
+bool VosstanovitSostoyanie(Sim& sim);
+
+// Whether "Save.sav" is in the save folder (start-up asks again by name).
+bool EstSohr(const Sim& sim);
+
+// ---------------------------------------------------- close and failures
+
+// The main window's close, after the station highlight is off: nothing
+// after a data error; otherwise the state saved as the autosave saves it,
+// then the graph pictures of the close.  OshibkaZapisi when "Save.sav"
+// cannot be written.
+void SohrPriZakritii(Sim& sim);
+
+// AppError: the failure handler's work for a fault that left an event
+// handler.  While the clock runs: the snapshot of the last whole second is
+// written to "save-err.sav", the simulation pauses and the box "Программная
+// ошибка" shows the fault's text and whether the file was written.  While
+// the clock is stopped: the box "Ошибка в data.dat" with the text, and
+// nothing written.  A fault raised while the handler's own box is open is
+// not shown again (returns false then).
+bool AppError(Sim& sim, const std::string& text);
+
+}  // namespace railway

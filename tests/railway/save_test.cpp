@@ -1,0 +1,821 @@
+// The saved state: the file's layout byte for byte, save -> load -> save
+// after a simulated day, the reader's refusals that leave the file as it
+// was, a save interrupted at every byte, the rotation of the copies, the
+// snapshot and the autosave in the step, the close, and the failure
+// handler's "save-err.sav".
+#include "railway/save.h"
+
+#include "railway/formation.h"
+#include "railway/interlocking.h"
+#include "railway/load.h"
+#include "railway/queues.h"
+#include "railway/step.h"
+#include "railway/turnaround.h"
+
+#include "state_digest.h"
+#include "test_section.h"
+#include "train_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace railway {
+namespace {
+
+namespace fs = std::filesystem;
+namespace ts = testing::ts;
+using testing::FirstDifference;
+using testing::SavedStateDigest;
+
+fs::path FreshDir(const std::string& name) {
+    static const std::string run = std::to_string(std::random_device{}());
+    fs::path dir = fs::temp_directory_path() / ("molk_save_test_" + run + "_" + name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void Write(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+
+// Writes only the first `limit` bytes of every file and then fails, as a
+// full disk does; with `kill` it stops there by throwing, as if the program
+// died at that byte, so nothing after the write runs.
+class FailingDisk final : public ISaveDisk {
+public:
+    struct Killed {};
+    std::size_t limit = 0;
+    bool kill = false;
+    bool Write(const fs::path& path, std::string_view bytes) override {
+        RealDisk real;
+        if (bytes.size() <= limit) return real.Write(path, bytes);
+        real.Write(path, bytes.substr(0, limit));
+        if (kill) throw Killed{};
+        return false;
+    }
+};
+
+// A simulation of the small test section, saving into a folder of its own.
+struct TestLine {
+    Sim sim;
+    RecordingDialogs dialogs;
+    RealDisk disk;
+    fs::path dir;
+    explicit TestLine(const std::string& name) : dir(FreshDir(name)) {
+        sim.S.dialogs = &dialogs;
+        sim.CheckBox_Dokl = false;
+        if (!testing::LoadTestSection(sim)) throw std::runtime_error("the test section does not load");
+        sim.Sohr.Papka = dir;
+        sim.Sohr.Disk = &disk;
+    }
+    ~TestLine() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i) Takt(sim);
+    }
+    fs::path File(const char* name) const { return dir / name; }
+    // Trains on the line, standing, queued, a route set and one pending.
+    void MakeBusy() {
+        StartClock(sim);
+        Steps(10);
+        testing::NovyiPoezd n;
+        n.vid = 1;
+        n.napr = 1;
+        n.nomer = 2001;
+        n.sekz = ts::Pereg1_First;
+        n.skor = 100;
+        testing::PostavitPoezd(sim, n);
+        testing::Mesto cars;
+        cars.vid = 6;
+        cars.gol = ts::St3_2;
+        cars.do_gol = 100;
+        cars.hv = ts::St3_2;
+        cars.do_hv = 500;
+        cars.dlina = 400;
+        testing::PostavitRuchnoi(sim, cars, 3001);
+        Dob_Poezd(sim, 0, 2003, 0, 30, 1, 3, 1, nullptr);
+        Dob_Poezd(sim, 0, 2005, 0, 35, 1, 3, 1, nullptr);
+        Dob_Poezd(sim, 1, 2002, 20, 40, 3, 1, 1, nullptr);
+        VibrStanz(sim, 1);
+        NajatieKnopki(sim, 41);
+        NajatieKnopki(sim, 31);
+        Steps(50);
+        VibrStanz(sim, 2);
+        NajatieKnopki(sim, 11);
+        NajatieKnopki(sim, 21);
+        Steps(3);
+    }
+};
+
+// Takes the bytes of the snapshot now.
+std::string Snapshot(Sim& sim) {
+    auto bytes = SostavitSohr(sim);
+    if (!bytes) throw std::runtime_error("no snapshot");
+    return *bytes;
+}
+
+// A fresh simulation of the same section restored from a save's bytes, with
+// the graph pictures present (so nothing of the trains' graph state is
+// reset) as after a save to disk.
+struct Restored {
+    Sim sim;
+    RecordingDialogs dialogs;
+    fs::path dir;
+    RezultatChteniya result = RezultatChteniya::NevernFormat;
+    Restored(const std::function<bool(Sim&)>& load, const std::string& bytes, const std::string& name)
+        : dir(FreshDir(name)) {
+        sim.S.dialogs = &dialogs;
+        if (!load(sim)) throw std::runtime_error("the section does not load");
+        sim.Sohr.Papka = dir;
+        Write(dir / "Save.sav", bytes);
+        Write(dir / "GID.bmp", "picture");
+        Write(dir / "Speed.bmp", "picture");
+        if (VosstanovitSostoyanie(sim)) result = RezultatChteniya::Ok;
+        NastroikiIzZagolovka(sim);
+    }
+    ~Restored() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+};
+
+bool LoadTest(Sim& sim) { return testing::LoadTestSection(sim); }
+bool LoadBuiltin(Sim& sim) { return LoadSectionFile(sim, std::string(MOLK_BINARY_DIR) + "/run"); }
+
+// The formation of the built-in section asks nobody; trains that would need
+// the station automation stand where they are.
+class BezAvtomatiki final : public IFormirovanie {
+public:
+    bool Prov_Zator_Ingu(Sim&, int) override { return false; }
+};
+
+// The speed charts' scrolling as their window does it: the column of the
+// current second is moved back by half the chart when it reaches the edge.
+class SkorostnyeGrafiki final : public ITrainGraphs {
+public:
+    void SdvigGrafSkorost(int& k) override {
+        if (k >= 1800) k -= 900;
+    }
+};
+
+// The state after a simulated day on the built-in section, with trains on
+// the line, in the queues and standing, routes set and commands pending, is
+// written, read back into a fresh model and written again: the same bytes,
+// and the same value in every saved field.
+TEST(SaveFile, SaveLoadSaveAfterADayOnTheBuiltinSection) {
+    Sim sim;
+    RecordingDialogs dialogs;
+    sim.S.dialogs = &dialogs;
+    BezAvtomatiki bez;
+    sim.Formirovanie = &bez;
+    SkorostnyeGrafiki grafiki;
+    sim.S.graphs = &grafiki;
+    sim.CheckBox_Dokl = false;
+    sim.Nastroiki.Avtom_Formir = true;
+    sim.Nom_Prikaza = 17;
+    ASSERT_TRUE(LoadBuiltin(sim));
+    StartClock(sim);
+    for (long long i = 0; i < 24LL * 3600 * 10 + 5; ++i) Takt(sim);
+
+    // Standing cars: the locomotive of a standing train uncoupled.
+    for (std::size_t i = 0; i < sim.M.Poezd.Count(); ++i) {
+        TRec_Poezd& t = sim.M.Poezd.GetItem(static_cast<long long>(i));
+        if (t.Vid == 1 && t.Skor == 0 && t.Sekz_Gol == t.Sekz_Hv && Otcepka(sim, t, 0)) break;
+    }
+    // A departure set at Ульт-Ягун, a reception entered at Н-Вартовск II.
+    VibrStanz(sim, 7);
+    NajatieKnopki(sim, 31);
+    NajatieKnopki(sim, 41);
+    for (int i = 0; i < 150; ++i) Takt(sim);
+    VibrStanz(sim, 2);
+    NajatieKnopki(sim, 11);
+    NajatieKnopki(sim, 21);
+    Takt(sim);
+
+    int on_line = 0, queued = 0, standing = 0;
+    for (std::size_t i = 0; i < sim.M.Poezd.Count(); ++i) {
+        const int vid = sim.M.Poezd.GetItem(static_cast<long long>(i)).Vid;
+        on_line += vid >= 1 && vid <= 5;
+        queued += vid == 0;
+        standing += vid == 6;
+    }
+    ASSERT_GT(on_line, 0);
+    ASSERT_GT(queued, 0);
+    ASSERT_GT(standing, 0);
+    ASSERT_FALSE(sim.M.Ust_Marsh.empty());
+    ASSERT_FALSE(sim.M.Komandi.empty());
+    ASSERT_EQ(sim.Clock.Den, 2);
+
+    const std::string first = Snapshot(sim);
+    const std::string digest = SavedStateDigest(sim);
+    Restored r(LoadBuiltin, first, "day");
+    ASSERT_EQ(r.result, RezultatChteniya::Ok);
+    EXPECT_TRUE(r.dialogs.shown.empty());
+    EXPECT_EQ(FirstDifference(SavedStateDigest(r.sim), digest), "");
+    const std::string second = Snapshot(r.sim);
+    EXPECT_EQ(second.size(), first.size());
+    EXPECT_TRUE(second == first);
+    EXPECT_EQ(FirstDifference(SavedStateDigest(r.sim), digest), "");
+}
+
+// The layout of the file by its own small cases, each a row.
+TEST(SaveFile, Layout) {
+    struct Case {
+        const char* what;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"an empty run: blocks 7, 8 and 12 are their tags alone, the length a multiple of 16",
+         [] {
+             TestLine l("empty");
+             const std::string b = Snapshot(l.sim);
+             auto padded = [](std::size_t n) { return 16 + (n + 15) / 16 * 16; };
+             const std::size_t expected = padded(26) + padded(ts::kLamps) + padded(8 * ts::kSwitches) +
+                                          padded(ts::kSections) + padded(8 * ts::kStretches) +
+                                          padded(l.sim.M.Mig_Sost.size()) + 16 + 16 +
+                                          padded(4 * ts::kStations) + padded(8 * l.sim.M.Zadan_DSP.Count()) +
+                                          padded(16) + 16;
+             EXPECT_EQ(b.size(), expected);
+             EXPECT_EQ(b.size() % 16, 0u);
+             EXPECT_EQ(b.substr(b.size() - 16), "--------------12");
+             const std::size_t seven = b.find("---------------7");
+             ASSERT_NE(seven, std::string::npos);
+             EXPECT_EQ(b.substr(seven + 16, 32), "---------------8---------------9");
+         }},
+        {"block 1: 16 tag bytes, 26 header bytes, 6 FFh",
+         [] {
+             TestLine l("block1");
+             UstVremya(l.sim.Clock, 13, 45, 7, 3);
+             l.sim.Clock.Den = 28;
+             l.sim.Clock.Mesyac = 2;
+             l.sim.Clock.Koord_Graf_Skor = 0x1234;
+             l.sim.Nom_Prikaza = 9;
+             const std::string b = Snapshot(l.sim);
+             EXPECT_EQ(b.substr(0, 16), "---------------1");
+             const std::string h = b.substr(16, 26);
+             EXPECT_EQ(static_cast<unsigned char>(h[0]), 0x08);
+             EXPECT_EQ(static_cast<unsigned char>(h[1]), 0x48);
+             EXPECT_EQ(h.substr(2, 6), std::string("\x0D\x2D\x07\x03\x1C\x02", 6));
+             EXPECT_EQ(h.substr(13, 2), "\x12\x34");
+             EXPECT_EQ(h[18], 9);
+             // The design values of the run settings.
+             EXPECT_EQ(h.substr(19, 7), std::string("\x00\x02\x05\x02\x05\x02\x05", 7));
+             EXPECT_EQ(b.substr(42, 6), std::string(6, '\xFF'));
+             EXPECT_EQ(b.substr(48, 16), "---------------2");
+         }},
+        {"a train's Polog 0001E240h at bytes 32-35 of its record, big-endian words",
+         [] {
+             TestLine l("polog");
+             auto t = std::make_unique<TRec_Poezd>();
+             t->Vid = 1;
+             t->Polog = 0x0001E240;
+             t->Nomer = 0x0A0B;
+             t->Stoyanka = 0xFFFE;
+             l.sim.M.Poezd.Add(std::move(t));
+             const std::string b = Snapshot(l.sim);
+             const std::size_t rec = b.size() - 80;
+             EXPECT_EQ(b.substr(rec - 16, 16), "--------------12");
+             EXPECT_EQ(b.substr(rec + 32, 4), std::string("\x00\x01\xE2\x40", 4));
+             EXPECT_EQ(b.substr(rec + 6, 2), "\x0A\x0B");
+             EXPECT_EQ(b.substr(rec + 58, 2), "\xFF\xFE");
+         }},
+        {"a section Sost 2, Napr 1, Manevr 0, Zanyata 1 is the byte 16h and reads back",
+         [] {
+             TestLine l("section");
+             TRec_Sekziya& s = l.sim.M.Sekziya.GetItem(ts::St2_I);
+             s = TRec_Sekziya{2, 1, 0, 1};
+             l.sim.M.Sekziya.GetItem(ts::St2_2) = TRec_Sekziya{1, 0, 1, 1};
+             const std::string b = Snapshot(l.sim);
+             const std::size_t four = b.find("---------------4") + 16;
+             EXPECT_EQ(static_cast<unsigned char>(b[four + ts::St2_I]), 0x16);
+             EXPECT_EQ(static_cast<unsigned char>(b[four + ts::St2_2]), 0x19);
+             Restored r(LoadTest, b, "section_r");
+             ASSERT_EQ(r.result, RezultatChteniya::Ok);
+             const TRec_Sekziya& back = r.sim.M.Sekziya.GetItem(ts::St2_I);
+             EXPECT_EQ(back.Sost, 2);
+             EXPECT_EQ(back.Napr, 1);
+             EXPECT_EQ(back.Manevr, 0);
+             EXPECT_EQ(back.Zanyata, 1);
+             EXPECT_EQ(r.sim.M.Sekziya.GetItem(ts::St2_2).Manevr, 1);
+         }},
+        {"version 0845h is refused with the longer text, 0846h and 0847h are read",
+         [] {
+             TestLine l("version");
+             std::string b = Snapshot(l.sim);
+             for (int low : {0x45, 0x46, 0x47, 0x48, 0x49}) {
+                 b[17] = static_cast<char>(low);
+                 Restored r(LoadTest, b, "version_r");
+                 const bool ok = low >= 0x46 && low <= 0x48;
+                 EXPECT_EQ(r.result == RezultatChteniya::Ok, ok) << low;
+                 if (!ok) {
+                     ASSERT_EQ(r.dialogs.shown.size(), 1u);
+                     EXPECT_EQ(r.dialogs.shown[0].text, kTekstDrugayaVersiya);
+                     EXPECT_EQ(r.dialogs.shown[0].caption, "Ошибка!");
+                     EXPECT_TRUE(r.dialogs.shown[0].systemModal);
+                 }
+             }
+             // Another version whose sizes do not fit gets the short text:
+             // the version is tested last.
+             b[17] = 0x45;
+             b.resize(b.size() - 16);
+             Restored r(LoadTest, b, "version_short");
+             ASSERT_EQ(r.dialogs.shown.size(), 1u);
+             EXPECT_EQ(r.dialogs.shown[0].text, kTekstNevernFormat);
+         }},
+        {"three numbered copies: Save03 dropped, 02 -> 03, 01 -> 02, the previous Save.sav -> 01",
+         [] {
+             TestLine l("rotation");
+             l.sim.Nastroiki_Faila.Sohr_Kajd = true;
+             l.sim.Nastroiki_Faila.Vsego_Zagr = 3;
+             Write(l.File("Save.sav"), "current");
+             Write(l.File("Save01.sav"), "one");
+             Write(l.File("Save02.sav"), "two");
+             Write(l.File("Save03.sav"), "three");
+             Sohr_Sost(l.sim, true);
+             EXPECT_EQ(Read(l.File("Save01.sav")), "current");
+             EXPECT_EQ(Read(l.File("Save02.sav")), "one");
+             EXPECT_EQ(Read(l.File("Save03.sav")), "two");
+             EXPECT_FALSE(fs::exists(l.File("Save04.sav")));
+             EXPECT_EQ(Read(l.File("Save.sav")), l.sim.Sohr.Sohr_Potok);
+             EXPECT_FALSE(fs::exists(l.File("Save.sav.tmp")));
+             // Without the numbered copies the previous save becomes Save.bak.
+             l.sim.Nastroiki_Faila.Sohr_Kajd = false;
+             const std::string before = Read(l.File("Save.sav"));
+             Write(l.File("Save.bak"), "old backup");
+             l.sim.Clock.Sek = 30;
+             Sohr_Sost(l.sim, true);
+             EXPECT_EQ(Read(l.File("Save.bak")), before);
+             EXPECT_EQ(Read(l.File("Save01.sav")), "current");
+             EXPECT_NE(Read(l.File("Save.sav")), before);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.check();
+    }
+}
+
+// Damaged files and files of other data are refused with their message,
+// the data error is set, nothing reaches the model and the file stays on
+// the disk as it was.
+TEST(SaveFile, DamagedFilesAreRefusedAndLeftAsTheyAre) {
+    TestLine l("damaged_src");
+    l.MakeBusy();
+    const std::string good = Snapshot(l.sim);
+    const std::size_t trains_at = good.find("--------------12") + 16;
+    const std::size_t commands_at = good.find("---------------7") + 16;
+    const std::size_t routes_at = good.find("---------------8") + 16;
+    ASSERT_GE(l.sim.M.Komandi.size(), 1u);
+    ASSERT_GE(l.sim.M.Ust_Marsh.size(), 1u);
+    // The records of the first queued train and of the train on the line.
+    std::size_t queued_at = 0, line_at = 0;
+    for (std::size_t i = 0; i < l.sim.M.Poezd.Count(); ++i) {
+        const int vid = l.sim.M.Poezd.GetItem(static_cast<long long>(i)).Vid;
+        if (vid == 0 && queued_at == 0) queued_at = trains_at + 80 * i;
+        if (vid == 1 && line_at == 0) line_at = trains_at + 80 * i;
+    }
+    ASSERT_NE(queued_at, 0u);
+    ASSERT_NE(line_at, 0u);
+
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> damage;
+        const char* text;
+    };
+    auto set = [](std::size_t at, unsigned v) { return [at, v](std::string& b) { b[at] = static_cast<char>(v); }; };
+    auto add = [](std::size_t at, int d) {
+        return [at, d](std::string& b) { b[at] = static_cast<char>(static_cast<unsigned char>(b[at]) + d); };
+    };
+    const Case cases[] = {
+        {"empty file", [](std::string& b) { b.clear(); }, kTekstNevernFormat},
+        {"cut inside the header", [](std::string& b) { b.resize(30); }, kTekstNevernFormat},
+        {"cut inside the trains", [](std::string& b) { b.resize(b.size() - 40); }, kTekstNevernFormat},
+        {"cut in the last fill", [](std::string& b) { b.resize(b.size() - 1); }, kTekstNevernFormat},
+        {"one block of fill too many", [](std::string& b) { b += std::string(16, '\xFF'); }, kTekstNevernFormat},
+        {"train count one more", add(16 + 16, 1), kTekstNevernFormat},
+        {"train count one less", add(16 + 16, -1), kTekstNevernFormat},
+        {"route count one more", add(16 + 15, 1), kTekstNevernFormat},
+        {"command count one less", add(16 + 17, -1), kTekstNevernFormat},
+        {"version 0745h", set(16, 0x07), kTekstDrugayaVersiya},
+        {"selected station beyond the stations", set(16 + 8, ts::kStations + 1), kTekstNevernFormat},
+        {"hour 24", set(16 + 2, 24), kTekstNevernFormat},
+        {"month 13", set(16 + 7, 13), kTekstNevernFormat},
+        {"queue number beyond the queues", set(queued_at + 18, 2), kTekstNevernFormat},
+        {"head section beyond the sections", set(line_at + 24, 0x01), kTekstNevernFormat},
+        {"tail section beyond the sections", set(line_at + 27, ts::kSections), kTekstNevernFormat},
+        {"train kind 7", set(line_at, 7), kTekstNevernFormat},
+        {"queued train of kind 255", set(queued_at, 255), kTekstNevernFormat},
+        {"technical stop at a station beyond the stations", set(line_at + 76, ts::kStations + 1),
+         kTekstNevernFormat},
+        {"command of a station beyond the stations", set(commands_at, ts::kStations + 1), kTekstNevernFormat},
+        {"route of a station beyond the stations", set(routes_at, 200), kTekstNevernFormat},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bad = good;
+        c.damage(bad);
+        ASSERT_NE(bad, good);
+        Restored r(LoadTest, bad, "damaged");
+        EXPECT_NE(r.result, RezultatChteniya::Ok);
+        EXPECT_EQ(r.sim.M.Oshibka_Dannih, 1);
+        ASSERT_EQ(r.dialogs.shown.size(), 1u);
+        EXPECT_EQ(r.dialogs.shown[0].text, c.text);
+        EXPECT_EQ(r.dialogs.shown[0].caption, "Ошибка!");
+        EXPECT_EQ(r.dialogs.shown[0].icon, BoxIcon::Error);
+        EXPECT_TRUE(r.dialogs.shown[0].systemModal);
+        EXPECT_EQ(r.sim.M.Poezd.Count(), 0u);
+        EXPECT_TRUE(r.sim.M.Komandi.empty());
+        EXPECT_EQ(Read(r.dir / "Save.sav"), bad);
+        EXPECT_TRUE(fs::exists(r.dir / "GID.bmp"));
+    }
+    // The undamaged file reads.
+    Restored r(LoadTest, good, "undamaged");
+    EXPECT_EQ(r.result, RezultatChteniya::Ok);
+    EXPECT_EQ(r.sim.M.Oshibka_Dannih, 0);
+}
+
+// A save that fails or dies at any byte of the new file leaves the previous
+// "Save.sav" whole, and the copies unrotated; that file loads to the state
+// it was written from.
+TEST(SaveFile, InterruptedAtEveryByte) {
+    TestLine l("interrupted");
+    l.MakeBusy();
+    Sohr_Sost(l.sim, true);
+    const std::string before = Read(l.File("Save.sav"));
+    const std::string digest_before = SavedStateDigest(l.sim);
+    ASSERT_EQ(before, l.sim.Sohr.Sohr_Potok);
+    Write(l.File("Save01.sav"), "the copy before");
+    l.Steps(100);
+    const std::string after = Snapshot(l.sim);
+    ASSERT_NE(after, before);
+
+    FailingDisk failing;
+    l.sim.Sohr.Disk = &failing;
+    for (bool kill : {false, true}) {
+        failing.kill = kill;
+        for (std::size_t k = 0; k < after.size(); ++k) {
+            failing.limit = k;
+            bool raised = false;
+            try {
+                Sohr_Sost(l.sim, true);
+            } catch (const OshibkaZapisi& e) {
+                raised = !kill;
+                EXPECT_STREQ(e.what(), "Не удалось записать файл Save.sav");
+            } catch (const FailingDisk::Killed&) {
+                raised = kill;
+            }
+            ASSERT_TRUE(raised) << "byte " << k << (kill ? " killed" : " failed");
+            ASSERT_EQ(Read(l.File("Save.sav")), before) << "byte " << k;
+            ASSERT_EQ(Read(l.File("Save01.sav")), "the copy before") << "byte " << k;
+            ASSERT_FALSE(fs::exists(l.File("Save02.sav"))) << "byte " << k;
+            if (!kill) {
+                ASSERT_FALSE(fs::exists(l.File("Save.sav.tmp"))) << "byte " << k;
+            }
+        }
+    }
+    Restored r(LoadTest, Read(l.File("Save.sav")), "interrupted_r");
+    ASSERT_EQ(r.result, RezultatChteniya::Ok);
+    EXPECT_EQ(FirstDifference(SavedStateDigest(r.sim), digest_before), "");
+
+    // The disk whole again: the save goes through and rotates.
+    l.sim.Sohr.Disk = &l.disk;
+    Sohr_Sost(l.sim, true);
+    EXPECT_EQ(Read(l.File("Save.sav")), after);
+    EXPECT_EQ(Read(l.File("Save01.sav")), before);
+    EXPECT_EQ(Read(l.File("Save02.sav")), "the copy before");
+    EXPECT_FALSE(fs::exists(l.File("Save.sav.tmp")));
+}
+
+
+// The step makes the snapshot in the first step of every whole second and
+// saves to disk every Sohr_Kajd_Min simulated minutes, rotating the copies.
+TEST(SaveFile, SnapshotEverySecondAndTheAutosave) {
+    TestLine l("autosave");
+    l.sim.Clock.Sohr_Kajd_Min = 1;
+    StartClock(l.sim);
+    l.Steps(9);
+    EXPECT_TRUE(l.sim.Sohr.Sohr_Potok.empty());
+    l.Steps(1);
+    ASSERT_FALSE(l.sim.Sohr.Sohr_Potok.empty());
+    EXPECT_EQ(l.sim.Sohr.Sohr_Potok[16 + 4], 1);  // 00:00:01.0
+    EXPECT_EQ(l.sim.Sohr.Sohr_Potok[16 + 5], 0);
+    l.Steps(5);
+    EXPECT_EQ(l.sim.Sohr.Sohr_Potok[16 + 4], 1);  // still the last whole second
+    l.Steps(5);
+    EXPECT_EQ(l.sim.Sohr.Sohr_Potok[16 + 4], 2);
+    EXPECT_FALSE(fs::exists(l.File("Save.sav")));
+    l.Steps(580);  // 60 s
+    ASSERT_TRUE(fs::exists(l.File("Save.sav")));
+    EXPECT_EQ(Read(l.File("Save.sav")), l.sim.Sohr.Sohr_Potok);
+    EXPECT_EQ(l.sim.Sohr.Sohr_Potok[16 + 3], 1);  // 00:01:00.0
+    EXPECT_FALSE(fs::exists(l.File("Save01.sav")));
+    l.Steps(599);
+    EXPECT_FALSE(fs::exists(l.File("Save01.sav")));
+    l.Steps(1);
+    EXPECT_TRUE(fs::exists(l.File("Save01.sav")));
+    EXPECT_EQ(Read(l.File("Save.sav"))[16 + 3], 2);
+    EXPECT_EQ(Read(l.File("Save01.sav"))[16 + 3], 1);
+    EXPECT_TRUE(l.dialogs.shown.empty());
+}
+
+// More than 255 set routes, train records or pending commands cannot be
+// read back: the previous snapshot and "Save.sav" stay, the disk save is
+// skipped and said once; once the state fits again it is saved again.
+TEST(SaveFile, MoreThan255RecordsKeepThePreviousSave) {
+    struct Case {
+        const char* what;
+        std::function<void(Sim&, bool)> set;  // true: one past the limit, false: back within it
+    };
+    const Case cases[] = {
+        {"routes", [](Sim& s, bool over) { s.M.Ust_Marsh.assign(over ? 256 : 255, TUst_Marsh{1, 41, 31, 2}); }},
+        {"commands", [](Sim& s, bool over) { s.M.Komandi.assign(over ? 256 : 3, TKomanda{1, 41, 31, 2, 5, 0, 0, 0}); }},
+        {"trains",
+         [](Sim& s, bool over) {
+             s.M.Poezd.Clear();
+             for (int i = 0; i < (over ? 256 : 255); ++i) {
+                 auto t = std::make_unique<TRec_Poezd>();
+                 t->Vid = 6;
+                 t->Nomer = static_cast<std::uint16_t>(i);
+                 s.M.Poezd.Add(std::move(t));
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestLine l("limit");
+        Sohr_Sost(l.sim, true);
+        const std::string before = Read(l.File("Save.sav"));
+        c.set(l.sim, true);
+        l.sim.Clock.Sek = 7;
+        Sohr_Sost(l.sim, false);
+        EXPECT_EQ(l.sim.Sohr.Sohr_Potok, before);
+        Sohr_Sost(l.sim, true);
+        Sohr_Sost(l.sim, true);
+        EXPECT_EQ(Read(l.File("Save.sav")), before);
+        EXPECT_FALSE(fs::exists(l.File("Save01.sav.tmp")));
+        ASSERT_EQ(l.dialogs.shown.size(), 1u);
+        EXPECT_EQ(l.dialogs.shown[0].caption, "Предупреждение");
+        EXPECT_EQ(l.dialogs.shown[0].icon, BoxIcon::Warning);
+        c.set(l.sim, false);
+        Sohr_Sost(l.sim, true);
+        const std::string now = Read(l.File("Save.sav"));
+        EXPECT_NE(now, before);
+        EXPECT_EQ(static_cast<unsigned char>(now[16 + 4]), 7);
+        Restored r(LoadTest, now, "limit_r");
+        EXPECT_EQ(r.result, RezultatChteniya::Ok);
+        // Said again when it happens again.
+        c.set(l.sim, true);
+        Sohr_Sost(l.sim, true);
+        EXPECT_EQ(l.dialogs.shown.size(), 2u);
+    }
+}
+
+// Start-up with and without "Save.sav": what the header and the pictures
+// beside it decide.
+TEST(SaveFile, StartUpWithAndWithoutASave) {
+    TestLine src("startup_src");
+    src.MakeBusy();
+    UstVremya(src.sim.Clock, 14, 20, 33, 0);
+    src.sim.Clock.Den = 5;
+    src.sim.Clock.Mesyac = 3;
+    src.sim.Clock.Koord_Graf_Skor = 700;
+    src.sim.Nom_Prikaza = 42;
+    src.sim.Nastroiki.Avtom_Formir = true;
+    src.sim.Nastroiki.Max_Opozd_Pass = 7;
+    for (std::size_t i = 0; i < src.sim.M.Poezd.Count(); ++i) {
+        TRec_Poezd& t = src.sim.M.Poezd.GetItem(static_cast<long long>(i));
+        t.GID_X = 300;
+        t.GID_Y = 40;
+        t.GID_Sost = 2;
+    }
+    const std::string save = Snapshot(src.sim);
+    std::string zero_date = save;
+    zero_date[16 + 6] = 0;
+    zero_date[16 + 7] = 0;
+
+    struct Case {
+        const char* what;
+        const std::string* save;            // null: no Save.sav
+        std::vector<const char*> pictures;  // files in the folder before
+        std::vector<const char*> left;      // files there after
+        int chas, den, mesyac, koord;
+        bool gid_kept;
+    };
+    const Case cases[] = {
+        {"no save: the pictures go, GDP.bmp stays, the clock at 00:00 on 1 January",
+         nullptr,
+         {"gid.BMP", "PGD.bmp", "Speed.bmp", "GDP.bmp"},
+         {"GDP.bmp"},
+         0, 1, 1, 29, true},
+        {"a save with both pictures", &save, {"GID.bmp", "Speed.bmp"}, {"GID.bmp", "Speed.bmp", "Save.sav"}, 14, 5, 3, 700,
+         true},
+        {"no Speed.bmp: the column starts at the second + 29", &save, {"GID.bmp"}, {"GID.bmp", "Save.sav"}, 14, 5, 3,
+         33 + 29, true},
+        {"no GID.bmp: the threads start afresh", &save, {"Speed.bmp"}, {"Speed.bmp", "Save.sav"}, 14, 5, 3, 700, false},
+        {"a day and month of 0 become 1", &zero_date, {"GID.bmp", "Speed.bmp"}, {"GID.bmp", "Speed.bmp", "Save.sav"},
+         14, 1, 1, 700, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestLine l("startup");
+        if (c.save) Write(l.File("save.SAV"), *c.save);
+        for (const char* p : c.pictures) Write(l.dir / p, "picture");
+        l.sim.Clock.Sch_Avtosohr = 50;
+        l.sim.Clock.Uskorenie = 9;
+        ASSERT_TRUE(VosstanovitSostoyanie(l.sim));
+        EXPECT_EQ(EstSohr(l.sim), c.save != nullptr);
+        std::vector<std::string> left;
+        for (const auto& e : fs::directory_iterator(l.dir)) left.push_back(e.path().filename().string());
+        std::sort(left.begin(), left.end());
+        std::vector<std::string> expected(c.left.begin(), c.left.end());
+        if (c.save) std::replace(expected.begin(), expected.end(), std::string("Save.sav"), std::string("save.SAV"));
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(left, expected);
+        EXPECT_EQ(l.sim.Clock.Chas, c.chas);
+        EXPECT_EQ(l.sim.Clock.Den, c.den);
+        EXPECT_EQ(l.sim.Clock.Mesyac, c.mesyac);
+        EXPECT_EQ(l.sim.Clock.Koord_Graf_Skor, c.koord);
+        EXPECT_EQ(l.sim.Clock.Sch_Avtosohr, 0);
+        EXPECT_EQ(l.sim.Clock.Uskorenie, 0);
+        EXPECT_EQ(l.sim.Clock.Cell[0], c.chas < 10 ? kBlankCell : c.chas / 10);
+        EXPECT_EQ(l.sim.Nom_Prikaza, c.save ? 42 : 0);
+        // The run settings wait in the header for the settings window.
+        EXPECT_EQ(l.sim.Sohr.Sohr_Zagol[19], c.save ? 1 : 0);
+        EXPECT_EQ(l.sim.Sohr.Sohr_Zagol[20], c.save ? 7 : 0);
+        bool any_gid = false;
+        for (std::size_t i = 0; i < l.sim.M.Poezd.Count(); ++i) {
+            const TRec_Poezd& t = l.sim.M.Poezd.GetItem(static_cast<long long>(i));
+            any_gid = any_gid || t.GID_X != 0 || t.GID_Y != 0 || t.GID_Sost != 0;
+        }
+        if (c.save) {
+            EXPECT_EQ(any_gid, c.gid_kept);
+        }
+        EXPECT_TRUE(l.dialogs.shown.empty());
+    }
+}
+
+// The main window's close: nothing after a data error, else "Save.sav" and
+// the close's pictures; a save that cannot be written raises.
+TEST(SaveFile, Close) {
+    struct Grafiki final : ITrainGraphs {
+        int gid = 0;
+        std::vector<bool> zakr;
+        void Zapis_GID() override { ++gid; }
+        void Zapis_Pri_Zakritii(bool est) override { zakr.push_back(est); }
+    };
+    {
+        TestLine l("close_error");
+        Grafiki g;
+        l.sim.S.graphs = &g;
+        l.sim.M.Oshibka_Dannih = 1;
+        SohrPriZakritii(l.sim);
+        EXPECT_TRUE(fs::is_empty(l.dir));
+        EXPECT_EQ(g.gid, 0);
+        EXPECT_TRUE(g.zakr.empty());
+    }
+    for (bool trains : {false, true}) {
+        SCOPED_TRACE(trains);
+        TestLine l("close");
+        Grafiki g;
+        l.sim.S.graphs = &g;
+        l.sim.M.Poezd.Clear();
+        if (trains) l.MakeBusy();
+        Write(l.File("Save.sav"), "previous");
+        SohrPriZakritii(l.sim);
+        EXPECT_EQ(Read(l.File("Save.sav")), l.sim.Sohr.Sohr_Potok);
+        EXPECT_EQ(Read(l.File("Save01.sav")), "previous");
+        EXPECT_EQ(g.gid, 1);
+        EXPECT_EQ(g.zakr, std::vector<bool>{trains});
+    }
+    {
+        TestLine l("close_full");
+        FailingDisk full;
+        full.limit = 10;
+        l.sim.Sohr.Disk = &full;
+        Grafiki g;
+        l.sim.S.graphs = &g;
+        EXPECT_THROW(SohrPriZakritii(l.sim), OshibkaZapisi);
+        EXPECT_FALSE(fs::exists(l.File("Save.sav")));
+        EXPECT_EQ(g.gid, 0);
+    }
+}
+
+// A fault inside a step while the clock runs: "save-err.sav" holds the last
+// whole second and loads, the simulation pauses, the box shows the fault's
+// text and what happened to the file.  With the clock stopped the box is
+// the data error's and nothing is written.
+TEST(SaveFile, FaultInAStep) {
+    // Raises inside the step at the given time of day, in tenths.
+    struct Sboi final : ITrainGraphs {
+        int when = -1;
+        Sim* sim = nullptr;
+        void LiniyaVremeni(int) override {
+            const SimClock& c = sim->Clock;
+            if (((c.Chas * 60 + c.Min) * 60 + c.Sek) * 10 + c.Desyat_Sek == when)
+                throw ListIndexError("Poezd: индекс 7 вне списка из 3");
+        }
+    };
+    struct Case {
+        const char* what;
+        int fault_at;      // tenths of the day; the time line moves every 10 s
+        bool paused;       // P pressed before the fault
+        bool disk_full;
+        const char* caption;
+        const char* tail;  // after the fault's text; "" = the text alone
+        int saved_sek;     // second in save-err.sav, -1 = no file
+    };
+    const Case cases[] = {
+        {"running: the last whole second is written", 200, false, false, "Программная ошибка",
+         "\r\n\r\nДанные записаны в save-err.sav", 19},
+        {"running at the very first second: no snapshot yet, nothing written", 0, false, false, "Программная ошибка",
+         "\r\n\r\nДанные не записаны: состояние ещё ни разу не сохранялось.", -1},
+        {"running, the file cannot be written", 300, false, true, "Программная ошибка",
+         "\r\n\r\nДанные не записаны: не удалось записать файл save-err.sav", -1},
+        {"paused: the data error's box, nothing written", 200, true, false, "Ошибка в data.dat", "", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestLine l("fault");
+        FailingDisk full;
+        if (c.disk_full) l.sim.Sohr.Disk = &full;
+        Sboi sboi;
+        sboi.sim = &l.sim;
+        sboi.when = c.fault_at;
+        l.sim.S.graphs = &sboi;
+        // The first step is 00:00:00.0 of the next day.
+        UstVremya(l.sim.Clock, 23, 59, 59, 9);
+        StartClock(l.sim);
+        const int pauses_before = l.sim.S.defaultPause.count;
+        std::string what;
+        for (int i = 0; i < 400 && what.empty(); ++i) {
+            try {
+                Takt(l.sim);
+            } catch (const std::exception& e) {
+                what = e.what();
+                if (c.paused) PauseToggle(l.sim);
+                EXPECT_TRUE(AppError(l.sim, what));
+            }
+        }
+        ASSERT_EQ(what, "Poezd: индекс 7 вне списка из 3");
+        EXPECT_FALSE(l.sim.Clock.Running);
+        EXPECT_EQ(l.sim.S.defaultPause.count, pauses_before + (c.paused ? 0 : 1));
+        ASSERT_EQ(l.dialogs.shown.size(), 1u);
+        EXPECT_EQ(l.dialogs.shown[0].caption, c.caption);
+        EXPECT_EQ(l.dialogs.shown[0].text, what + c.tail);
+        EXPECT_EQ(l.dialogs.shown[0].icon, BoxIcon::Error);
+        EXPECT_FALSE(l.dialogs.shown[0].systemModal);
+        EXPECT_FALSE(fs::exists(l.File("save-err.sav.tmp")));
+        if (c.saved_sek < 0) {
+            EXPECT_FALSE(fs::exists(l.File("save-err.sav")));
+            continue;
+        }
+        const std::string err = Read(l.File("save-err.sav"));
+        EXPECT_EQ(err, l.sim.Sohr.Sohr_Potok);
+        Restored r(LoadTest, err, "fault_r");
+        ASSERT_EQ(r.result, RezultatChteniya::Ok);
+        EXPECT_EQ(r.sim.Clock.Sek, c.saved_sek);
+        EXPECT_EQ(r.sim.Clock.Desyat_Sek, 0);
+        EXPECT_EQ(r.sim.Clock.Den, 2);
+    }
+}
+
+// The handler never runs inside itself: a fault raised while its box is
+// open is not shown a second time, and the handler works again afterwards.
+TEST(SaveFile, FailureHandlerDoesNotReenter) {
+    TestLine l("reenter");
+    struct Vlojennyi final : IDialogs {
+        Sim* sim = nullptr;
+        std::vector<std::string> shown;
+        bool inner = false;
+        bool Show(const BoxRequest& b) override {
+            shown.push_back(b.text);
+            if (shown.size() == 1) inner = AppError(*sim, "второй сбой");
+            return true;
+        }
+    } boxes;
+    boxes.sim = &l.sim;
+    l.sim.S.dialogs = &boxes;
+    StartClock(l.sim);
+    l.Steps(10);
+    EXPECT_TRUE(AppError(l.sim, "первый сбой"));
+    EXPECT_FALSE(boxes.inner);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0], "первый сбой\r\n\r\nДанные записаны в save-err.sav");
+    EXPECT_TRUE(AppError(l.sim, "третий сбой"));
+    EXPECT_EQ(boxes.shown.size(), 2u);
+}
+
+}  // namespace
+}  // namespace railway
