@@ -5,6 +5,7 @@
 #include "railway/lookups.h"
 #include "railway/movement.h"
 #include "railway/step.h"
+#include "railway/task_checks.h"
 #include "railway/texts.h"
 #include "railway/topology.h"
 #include "railway/track_names.h"
@@ -30,11 +31,6 @@ int Golos(const Sim& sim, int n) {
 bool EstDSP(const Sim& sim, int st) { return st > 0 && sim.M.Stanz.Has(st) && sim.M.Stanz.GetItem(st).Est_DSP != 0; }
 
 }  // namespace
-
-bool ZadanieOtpravleniya(Sim& sim, int stanz, int napr, int pereg, int rejim, int put) {
-    if (!sim.ZadanDSP) return false;
-    return sim.ZadanDSP->Vsp_Zadan_DSP_otpr(stanz, napr, pereg, rejim, put);
-}
 
 std::string GolosDSP(Sim& sim, int n) {
     const int g = Golos(sim, n);
@@ -145,7 +141,7 @@ Ishod DokladIliVopros(Sim& sim, TRec_Poezd& t, int st, int tr) {
 
     TRec_Stanz& stanz = sim.M.Stanz.GetItem(st);
     const int vid = t.Dokl_Vid;
-    if (ZadanieOtpravleniya(sim, st, napr, h, 1, tr)) {
+    if (Vsp_Zadan_DSP_otpr(sim, st, napr, h, kRejimProverka, tr)) {
         stanz.Zanyat_DSP = 1;
         bool sprosil = false;
         bool da = false;
@@ -162,7 +158,7 @@ Ishod DokladIliVopros(Sim& sim, TRec_Poezd& t, int st, int tr) {
         // The record is still held by this walk, whatever the steps inside
         // the box did to the train.
         if (da) {
-            ZadanieOtpravleniya(sim, st, napr, h, 2, tr);
+            Vsp_Zadan_DSP_otpr(sim, st, napr, h, kRejimZapis, tr);
             t.Dokl_Vid = 4;
             stanz.Zanyat_DSP = 0;
             return Ishod::KonecShaga;

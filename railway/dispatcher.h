@@ -37,23 +37,17 @@ inline constexpr int kDialogDaNet = 2;
 inline constexpr int kZvukSoobsh = 1;
 inline constexpr int kZvukOshibka = 2;
 
-// The duty-officer task dialog as the messages and reports need it.
+// The duty-officer task dialog as the simulation needs it.
 class IZadanDSP {
 public:
     virtual ~IZadanDSP() = default;
     // Closes the dialog if it is open (after every message: the task checks
     // rely on it).
     virtual void Zakrit() = 0;
-    // The departure task of a station's throat: rejim 1 tests silently
-    // whether it would be accepted, rejim 2 stores it without checks.
-    // pereg: the stretch to leave by, 0 = the station's first throat of
-    // that direction; put: the track code.  True when accepted or stored.
-    virtual bool Vsp_Zadan_DSP_otpr(int stanz, int napr, int pereg, int rejim, int put) = 0;
+    // Rebuilds the dialog's list of current tasks if the dialog is shown
+    // (after a task record changed).
+    virtual void Obnovit() = 0;
 };
-
-// The departure check of the task dialog; false (not possible, nothing
-// stored) while no dialog is connected to the simulation.
-bool ZadanieOtpravleniya(Sim& sim, int stanz, int napr, int pereg, int rejim, int put);
 
 // The voice file of the duty officer of station n: "Sound/NN/woman/dispK.wav"
 // (voice 1) or ".../man/..." (voice 2), K = 1, 2, ... among the files that

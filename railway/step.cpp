@@ -1,5 +1,6 @@
 #include "railway/step.h"
 
+#include "railway/avto_dsp.h"
 #include "railway/dispatcher.h"
 #include "railway/indication.h"
 #include "railway/movement.h"
@@ -127,7 +128,7 @@ void Takt(Sim& sim) {
     Dvijenie(sim);         // trains: movement, occupancy, stops, turnaround
     Doklady_DSP(sim);      // duty-officer reports and questions
     if (sim.M.Tip_Uchastka() == 1) {
-        // Slot 9: Avto_DSP, automatic duty officers.
+        Avto_DSP(sim);  // the duty officers carry out the throat tasks
         // Slot 10: Konci_Uchastka, terminal stations.
     }
     // The formation plan (acts every ten simulated minutes; hands its trains

@@ -12,6 +12,7 @@
 #include "railway/lookups.h"
 #include "railway/movement.h"
 #include "railway/step.h"
+#include "railway/task_checks.h"
 #include "railway/topology.h"
 
 #include "test_section.h"
@@ -42,29 +43,13 @@ public:
     bool FileExists(const std::string& path) override { return files.count(path) != 0; }
 };
 
-// The task dialog: counts its closings, answers the departure check as told
-// and stores a departure task in the station's throat record.
+// The task dialog: counts its closings and the refreshes of its list.
 class ZadanieZapis final : public IZadanDSP {
 public:
-    Sim* sim = nullptr;
     int zakryto = 0;
-    bool vozmojno = false;
-    struct Vyzov {
-        int stanz, napr, pereg, rejim, put;
-    };
-    std::vector<Vyzov> vyzovy;
+    int obnovleno = 0;
     void Zakrit() override { ++zakryto; }
-    bool Vsp_Zadan_DSP_otpr(int stanz, int napr, int pereg, int rejim, int put) override {
-        vyzovy.push_back({stanz, napr, pereg, rejim, put});
-        if (rejim != 2) return vozmojno;
-        for (TRec_Zadan_DSP& z : sim->M.Zadan_DSP) {
-            if (z.Stanz != stanz || z.Napr != napr) continue;
-            z.Put = static_cast<std::uint8_t>(put);
-            z.Chetnost = static_cast<std::uint8_t>(napr);
-            return true;
-        }
-        return false;
-    }
+    void Obnovit() override { ++obnovleno; }
 };
 
 // Records every box with the busy flag of station 2 at the time, answers as
@@ -103,7 +88,6 @@ protected:
         okna = VlojennyeOkna{};
         okna.sim = sim.get();
         zadanie = ZadanieZapis{};
-        zadanie.sim = sim.get();
         zvuk = ZvukZapis{};
         sim->S.dialogs = &okna;
         sim->S.sound = &zvuk;
@@ -438,16 +422,23 @@ TEST_F(Dispatcher, OneReportPerStep) {
 }
 
 // The ready question and what follows from each answer; the busy flag is
-// up while a question of the station is on the screen.
+// up while a question of the station is on the screen.  Whether the
+// departure is possible is the departure check's answer for the odd throat
+// of station 2 (stretch 2 beyond it).
 TEST_F(Dispatcher, DepartureQuestions) {
     const std::string gotov = "Диспетчер, дежурный Лесная, 601-й к отправлению готов.";
+    enum class Pomeha {
+        Net,             // the stretch is clear: possible
+        Vstrechnyi,      // a route towards the station at the stretch's far end
+        ZadanieDrugoe,   // the throat has a task to another track
+        ZadanieEst,      // a departure task from this track exists already
+        ZadanieVnutri,   // a task to another track is given while the question is open
+    };
     struct Case {
         const char* what;
         int vid;
-        bool vozmojno;
-        bool zadanie_est;  // a departure task already exists
+        Pomeha pomeha;
         bool answer;
-        bool connected = true;
         // expected
         std::string text;  // empty: no box
         BoxButtons buttons = BoxButtons::YesNo;
@@ -456,26 +447,41 @@ TEST_F(Dispatcher, DepartureQuestions) {
         bool stored = false;
     };
     const Case cases[] = {
-        {"ready, possible, Yes: the task is given", 3, true, false, true, true,
-         gotov + "\n\rОтправить с I-го пути?", BoxButtons::YesNo, 4, 0, true},
-        {"ready, possible, No", 3, true, false, false, true, gotov + "\n\rОтправить с I-го пути?", BoxButtons::YesNo,
-         6, 66},
-        {"asked again after not possible, Yes", 5, true, false, true, true,
+        {"ready, possible, Yes: the task is given", 3, Pomeha::Net, true, gotov + "\n\rОтправить с I-го пути?",
+         BoxButtons::YesNo, 4, 0, true},
+        {"ready, possible, No", 3, Pomeha::Net, false, gotov + "\n\rОтправить с I-го пути?", BoxButtons::YesNo, 6,
+         66},
+        {"asked again after not possible, Yes", 5, Pomeha::Net, true,
          "Диспетчер, дежурный Лесная. \n\rОтправить 601-й с I-го пути?", BoxButtons::YesNo, 4, 0, true},
-        {"refused before: re-armed silently while possible", 6, true, false, true, true, "", BoxButtons::Ok, 6, 66},
-        {"ready, not possible: reported", 3, false, false, true, true, gotov, BoxButtons::Ok, 5, 66},
-        {"not possible again: silent", 5, false, false, true, true, "", BoxButtons::Ok, 5, 66},
-        {"refused before, not possible now", 6, false, false, true, true, "", BoxButtons::Ok, 5, 66},
-        {"a departure task exists already", 3, true, true, true, true, "", BoxButtons::Ok, 4, 0},
-        {"no task dialog: never possible", 3, true, false, true, false, gotov, BoxButtons::Ok, 5, 66},
+        {"refused before: re-armed silently while possible", 6, Pomeha::Net, true, "", BoxButtons::Ok, 6, 66},
+        {"ready, not possible: reported", 3, Pomeha::Vstrechnyi, true, gotov, BoxButtons::Ok, 5, 66},
+        {"not possible again: silent", 5, Pomeha::Vstrechnyi, true, "", BoxButtons::Ok, 5, 66},
+        {"refused before, not possible now", 6, Pomeha::Vstrechnyi, true, "", BoxButtons::Ok, 5, 66},
+        {"a departure task exists already", 3, Pomeha::ZadanieEst, true, "", BoxButtons::Ok, 4, 0},
+        {"the throat has a task to another track: not possible", 3, Pomeha::ZadanieDrugoe, true, gotov,
+         BoxButtons::Ok, 5, 66},
+        {"a task given under the question is not replaced by the Yes", 3, Pomeha::ZadanieVnutri, true,
+         gotov + "\n\rОтправить с I-го пути?", BoxButtons::YesNo, 4, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Zagruzit();
-        zadanie.vozmojno = c.vozmojno;
-        if (!c.connected) sim->ZadanDSP = nullptr;
-        if (c.zadanie_est) zadanie.Vsp_Zadan_DSP_otpr(2, 1, 0, 2, 1);
-        zadanie.vyzovy.clear();
+        TRec_Zadan_DSP& gorlovina = sim->M.Zadan_DSP.GetItem(2);  // station 2, odd, stretch 2
+        switch (c.pomeha) {
+        case Pomeha::Net: break;
+        case Pomeha::Vstrechnyi:
+            sim->M.Pereg.GetItem(2).Napr = 0;
+            UstSostSekz(*sim, ts::Pereg2_Last, kSekzZamknuta);
+            break;
+        case Pomeha::ZadanieDrugoe: gorlovina.Put = 2; break;
+        case Pomeha::ZadanieEst: ASSERT_TRUE(Vsp_Zadan_DSP_otpr(*sim, 2, 1, 0, kRejimZapis, 1)); break;
+        case Pomeha::ZadanieVnutri:
+            okna.vnutri = [&] {
+                gorlovina.Put = 2;
+                gorlovina.Chetnost = 1;
+            };
+            break;
+        }
         okna.answers = {c.answer};
         TRec_Poezd& t = Stoit(c.vid);
         sim->Clock.Desyat_Sek = 4;
@@ -491,21 +497,14 @@ TEST_F(Dispatcher, DepartureQuestions) {
         EXPECT_EQ(t.Dokl_Vid, c.vid_posle);
         EXPECT_EQ(t.Dokl_Taimer, c.taimer);
         EXPECT_EQ(sim->M.Stanz.GetItem(2).Zanyat_DSP, 0) << "the busy flag stays up";
-        EXPECT_EQ(Est_Zadan_Otpr(sim->M, 2, 1, 1), c.stored || c.zadanie_est);
-        if (c.zadanie_est) {
-            EXPECT_TRUE(zadanie.vyzovy.empty()) << "checked although the task exists";
-        } else if (c.connected) {
-            ASSERT_FALSE(zadanie.vyzovy.empty());
-            const auto& v = zadanie.vyzovy[0];
-            EXPECT_EQ(v.stanz, 2);
-            EXPECT_EQ(v.napr, 1);
-            EXPECT_EQ(v.pereg, 0);
-            EXPECT_EQ(v.rejim, 1);
-            EXPECT_EQ(v.put, 1);
-            EXPECT_EQ(zadanie.vyzovy.size(), c.stored ? 2u : 1u);
-            if (c.stored) {
-                EXPECT_EQ(zadanie.vyzovy[1].rejim, 2);
-            }
+        EXPECT_EQ(Est_Zadan_Otpr(sim->M, 2, 1, 1), c.stored || c.pomeha == Pomeha::ZadanieEst);
+        if (c.stored) {
+            EXPECT_EQ(gorlovina.Chetnost, 1);
+            EXPECT_EQ(gorlovina.Taimer, 5 + 6);
+            EXPECT_EQ(gorlovina.Faza, 6);
+        }
+        if (c.pomeha == Pomeha::ZadanieDrugoe || c.pomeha == Pomeha::ZadanieVnutri) {
+            EXPECT_EQ(gorlovina.Put, 2) << "the other task was replaced";
         }
     }
 }
@@ -515,7 +514,7 @@ TEST_F(Dispatcher, DepartureQuestions) {
 TEST_F(Dispatcher, GivenDepartureWatchedUntilItsTaskIsGone) {
     TRec_Poezd& t = Stoit(4);
     t.Dokl_Taimer = 0;
-    zadanie.Vsp_Zadan_DSP_otpr(2, 1, 0, 2, 1);
+    ASSERT_TRUE(Vsp_Zadan_DSP_otpr(*sim, 2, 1, 0, kRejimZapis, 1));
     sim->Clock.Desyat_Sek = 4;
     Doklady_DSP(*sim);
     EXPECT_EQ(t.Dokl_Vid, 4);
@@ -579,7 +578,6 @@ TEST_F(Dispatcher, ReadyQuestionArmed) {
 // the asked train is not asked again; a train that leaves the line inside
 // the box keeps its record until the walk is over.
 TEST_F(Dispatcher, BusyStationWaitsUnderNestedSteps) {
-    zadanie.vozmojno = true;
     TRec_Poezd& sprashivaetsya = Stoit(3);
     TRec_Poezd& na_stanzii = Poezd(ts::St2_2, 5000, ts::St2_2, 7000, 0, 603, 1);
     na_stanzii.Stoyanka = 50;
