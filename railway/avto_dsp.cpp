@@ -1,13 +1,11 @@
 // The station automation of the built-in section: the throat tasks carried
-// out with each throat's fixed sections, lamps and special-state bytes, and
-// the helpers the dialog and formation share with it.
+// out with each throat's fixed sections, lamps and special-state bytes.
 #include "railway/avto_dsp.h"
 
+#include "railway/automation.h"
 #include "railway/indication.h"
-#include "railway/lookups.h"
 #include "railway/reception_departure.h"
 
-#include <array>
 #include <cstdint>
 
 namespace railway {
@@ -146,42 +144,6 @@ void Avto_DSP(Sim& sim) {
     Gorlovina(sim, kSlotSurgut0, {309, 300, 4, 11, 344}, 1);
     SurgutPriem(sim);
     // Here the passing loop Ингуягун and station 14 are worked.
-}
-
-int Poryadok_Puti(int put) {
-    static constexpr std::array<int, 9> kPoryadok = {0, 5, 4, 7, 3, 6, 2, 8, 1};
-    return put >= 1 && put <= 8 ? kPoryadok[static_cast<std::size_t>(put)] : 0;
-}
-
-int Put_po_Poryadku(int poryadok) {
-    for (int put = 1; put <= 8; ++put)
-        if (Poryadok_Puti(put) == poryadok) return put;
-    return 0;
-}
-
-void Uchet_Poezda(Sim& sim, int s, int d, int& chet, int& nechet) {
-    if (!sim.M.Sekziya.Has(s)) return;
-    const TRec_Sekziya& sek = sim.M.Sekziya.GetItem(s);
-    if (sek.Sost != 1 || sek.Napr != d || Find_Gol(sim.M, static_cast<std::uint16_t>(s), 0) < 0) return;
-    (d == 0 ? chet : nechet) += 1;
-}
-
-bool Prov_Zator_Ingu(Sim& sim, int flag) {
-    if (sim.M.Tip_Uchastka() != 1) return true;
-    int chet = flag == 0 ? 1 : 0;
-    int nechet = flag == 1 ? 1 : 0;
-    auto zamknuta = [&](int s) { return sim.M.Sekziya.Has(s) && sim.M.Sekziya.GetItem(s).Sost == 2; };
-    // Even trains between Ульт-Ягун and the siding, and one about to leave
-    // Ульт-Ягун towards it.
-    for (int s = 321; s <= 350; ++s) Uchet_Poezda(sim, s, 0, chet, nechet);
-    if (zamknuta(350) && sim.M.Sekziya.GetItem(350).Napr == 0) chet += 1;
-    if (Zadanie(sim, kSlotUYNoyab, 0)) chet += 1;
-    // Odd trains between station 14 and the siding.
-    for (int s : {379, 380}) Uchet_Poezda(sim, s, 1, chet, nechet);
-    for (int s = 352; s <= 374; ++s) Uchet_Poezda(sim, s, 1, chet, nechet);
-    for (int s = 319; s <= 322; ++s) Uchet_Poezda(sim, s, 1, chet, nechet);
-    if (zamknuta(352)) nechet += 1;
-    return !(chet > 1 && nechet > 1);
 }
 
 }  // namespace railway

@@ -3,10 +3,8 @@
 // officers carry out the tasks of the twelve station throats, once a step,
 // through the automatic reception and departure (railway/reception_departure.h)
 // with the fixed sections, lamps and special-state bytes of each throat.
-//
-// Also the helpers that the task dialog, its checks and train formation use
-// with data set 1: the order of Ульт-Ягун's tracks across the station and
-// the congestion check of the Ингуягун line.
+// The routines it shares with the rest of the program are in
+// railway/automation.h.
 #include "railway/no_qt.h"
 
 #include "railway/sim.h"
@@ -26,7 +24,6 @@ inline constexpr int kSlotMegion0 = 8;     // Мегион towards stretch 2
 inline constexpr int kSlotMegion1 = 9;     // Мегион towards stretch 3
 inline constexpr int kSlotLangepas0 = 10;  // Лангепас towards stretch 4
 inline constexpr int kSlotLangepas1 = 11;  // Лангепас towards stretch 5
-inline constexpr int kKolGorlovin = 12;  // the slots the automation serves
 
 // The group bytes (Osob_Sost) of the built-in section's station throats:
 // the byte whose track code the throat's switch group leads to.
@@ -38,20 +35,5 @@ inline constexpr int kGruppaLangepas1 = 15;  // section 128, towards stretch 5
 
 // The automation step: called by the step only with data set 1.
 void Avto_DSP(Sim& sim);
-
-// The place of a track of Ульт-Ягун across the station (tracks 1..8 give
-// 5, 4, 7, 3, 6, 2, 8, 1), and the track at a place; 0 for anything else.
-int Poryadok_Puti(int put);
-int Put_po_Poryadku(int poryadok);
-
-// Counts a train on section s: adds 1 to the counter of direction d when s
-// is occupied by a movement of that direction with a train's head on it.
-void Uchet_Poezda(Sim& sim, int s, int d, int& chet, int& nechet);
-
-// False when the Ингуягун line would be congested by one more train (flag
-// 1: the asking train counts as odd, 0 as even): more than one train of
-// each direction between station 14 and Ульт-Ягун.  True with any other
-// data set.
-bool Prov_Zator_Ingu(Sim& sim, int flag);
 
 }  // namespace railway

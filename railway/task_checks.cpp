@@ -2,7 +2,7 @@
 // an accepted task in the station's throat records.
 #include "railway/task_checks.h"
 
-#include "railway/avto_dsp.h"
+#include "railway/automation.h"
 #include "railway/dispatcher.h"
 #include "railway/lookups.h"
 #include "railway/messages.h"

@@ -408,37 +408,5 @@ TEST(TaskChecks, PassThrough) {
     Proverit(cases);
 }
 
-// The congestion check of the Ингуягун line counts the trains of each
-// direction with the asking one.
-TEST(TaskChecks, IngayagunCongestion) {
-    struct Case {
-        const char* what;
-        std::vector<std::pair<int, int>> trains;  // head section, direction
-        int flag;
-        bool zadanie_noyab = false;  // an even departure task towards Ингуягун
-        bool free;
-    };
-    const Case cases[] = {
-        {"two even trains and one odd, asking odd", {{330, 0}, {340, 0}, {360, 1}}, 1, false, false},
-        {"one even train and one odd, asking odd", {{330, 0}, {360, 1}}, 1, false, true},
-        {"one even train and one odd, asking even", {{330, 0}, {360, 1}}, 0, false, true},
-        {"one even and two odd, asking even", {{330, 0}, {360, 1}, {320, 1}}, 0, false, false},
-        {"an even departure task counts as a train", {{360, 1}, {365, 1}}, 0, true, false},
-        {"odd trains on the even line do not count", {{330, 1}, {340, 1}, {360, 0}}, 0, false, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Stend s;
-        ASSERT_TRUE(s.loaded);
-        int n = 2002;
-        for (auto [sekz, napr] : c.trains) s.Poezd(sekz, sekz, napr, n += 2, 1, 14);
-        if (c.zadanie_noyab) {
-            s.sim.M.Zadan_DSP.GetItem(kSlotUYNoyab).Put = 1;
-            s.sim.M.Zadan_DSP.GetItem(kSlotUYNoyab).Chetnost = 0;
-        }
-        EXPECT_EQ(Prov_Zator_Ingu(s.sim, c.flag), c.free);
-    }
-}
-
 }  // namespace
 }  // namespace railway
