@@ -1,6 +1,7 @@
 // The simulator program: starts the dispatcher console in the current
 // directory, which holds data.dat and the other files the program opens.
 #include "console/fonts.h"
+#include "console/formation_menu.h"
 #include "console/main_window.h"
 #include "console/okna.h"
 #include "console/platform.h"
@@ -35,10 +36,13 @@ int main(int argc, char* argv[]) {
     console::QtScreen screen;
     console::WindowSettings nastr;
     console::TForm1 form(*sim, screen, nastr);
+    // The other windows, created once in their order and kept hidden.
+    console::TForm_Stanz_Nazn stanzNazn;
+    console::FormirovanieKonsoli formirovanie(form, stanzNazn);
+    sim->Formirovanie = &formirovanie;
     // The window is laid out and the scheme built from Molk.bmp once, before
     // the clock starts.
     form.ProrisMnemoshemi();
-    // The other windows, created once in their order and kept hidden.
     graphs::TForm_Speed speed(*sim, console::EkranDlyaGrafikov(screen));
     speed.FormCreate();
     console::PodklyuchitSpeed(form, speed);

@@ -2,6 +2,7 @@
 
 #include "console/console_controls.h"
 #include "console/fonts.h"
+#include "console/formation_menu.h"
 #include "railway/atlas.h"
 #include "railway/indication.h"
 #include "railway/scheme_build.h"
@@ -104,6 +105,7 @@ TForm1::TForm1(railway::Sim& sim, IScreen& screen, WindowSettings& nastr, QWidge
 
     CreateButtons();
     CreateMenu();
+    SozdatMenuFormirovaniya(*this, sim_);
 
     // The arrow keys scroll the window.
     auto bind = [this](QAction*& a, const char* name, Qt::Key key, void (TForm1::*fn)()) {

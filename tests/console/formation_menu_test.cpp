@@ -1,0 +1,178 @@
+// The formation menu on the built-in section: each of its 21 commands forms
+// one train with its fixed row, at Сургут with the destination chosen in
+// the destination dialog; a dialog closed without OK forms nothing.
+#include "console/formation_menu.h"
+#include "console/main_window.h"
+#include "railway/bmp4.h"
+#include "railway/load.h"
+#include "railway/lookups.h"
+#include "railway/step.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using console::KomandaFormirovaniya;
+using console::TForm_Stanz_Nazn;
+
+struct Pult {
+    railway::Sim sim;
+    railway::RecordingDialogs dialogs;
+    railway::ManualTicks ticks{1000};
+    console::FixedScreen screen{{QSize(1920, 1080)}};
+    console::WindowSettings nastr;
+    std::unique_ptr<console::TForm1> form;
+    std::unique_ptr<TForm_Stanz_Nazn> nazn;
+    std::unique_ptr<console::FormirovanieKonsoli> formir;
+    bool loaded = false;
+
+    Pult() {
+        sim.S.dialogs = &dialogs;
+        sim.S.ticks = &ticks;
+        loaded = railway::LoadSectionFile(sim, MOLK_BINARY_DIR "/run");
+        nastr.CheckBox_Ne_skrivat_menu = false;  // the automatic menu
+        form = std::make_unique<console::TForm1>(sim, screen, nastr);
+        nazn = std::make_unique<TForm_Stanz_Nazn>();
+        formir = std::make_unique<console::FormirovanieKonsoli>(*form, *nazn);
+        sim.Formirovanie = formir.get();
+        railway::Raster panel;
+        railway::ReadBmp4File(MOLK_BINARY_DIR "/run/Molk.bmp", panel);
+        form->ProrisMnemoshemi(panel);
+        railway::UstVremya(sim.Clock, 12, 0, 0, 0);
+        railway::StartClock(sim);
+    }
+    QAction* Komanda(const char* name) const { return form->findChild<QAction*>(QString::fromLatin1(name)); }
+    // Runs `v_dialoge` once the destination dialog is open.
+    void VDialoge(std::function<void(TForm_Stanz_Nazn&)> v_dialoge) {
+        QTimer::singleShot(0, nazn.get(), [this, v_dialoge] {
+            ASSERT_TRUE(nazn->isVisible());
+            v_dialoge(*nazn);
+        });
+    }
+};
+
+// The menu: three submenus of seven commands with their captions.
+TEST(FormationMenu, ThreeSubmenusOfSevenCommands) {
+    Pult p;
+    ASSERT_TRUE(p.loaded);
+    EXPECT_EQ(p.form->MenuFormir->title(), QStringLiteral("Сформировать..."));
+    const QList<QAction*> sub = p.form->MenuFormir->actions();
+    ASSERT_EQ(sub.size(), 3);
+    EXPECT_EQ(sub[0]->text(), QStringLiteral("по Нижневартовску-I..."));
+    EXPECT_EQ(sub[1]->text(), QStringLiteral("по Ингуягуну..."));
+    EXPECT_EQ(sub[2]->text(), QStringLiteral("по Сургуту..."));
+    for (int m = 0; m < 3; ++m) {
+        const QList<QAction*> cmds = sub[m]->menu()->actions();
+        ASSERT_EQ(cmds.size(), 7);
+        for (int k = 0; k < 7; ++k)
+            EXPECT_EQ(cmds[k]->objectName(), QStringLiteral("N%1%2").arg(m + 1).arg(k + 1));
+    }
+    EXPECT_EQ(p.Komanda("N36")->text(), QStringLiteral("груженую вертушку из платформ с щебнем"));
+    EXPECT_EQ(p.Komanda("N27")->text(), QStringLiteral("порожнюю вертушку из полувагонов"));
+}
+
+// Every command on a fresh section forms its train: kind, direction,
+// consist, origin and destination of its row (at Сургут the station chosen
+// in the dialog), on its station's entry section; nothing else is asked.
+TEST(FormationMenu, EachCommandFormsItsTrain) {
+    const int vibor[] = {14, 15, 17, 18, 1, 14, 15};  // destinations chosen for N31..N37
+    for (std::size_t r = 0; r < console::kKomandiFormirovaniya.size(); ++r) {
+        const KomandaFormirovaniya& c = console::kKomandiFormirovaniya[r];
+        SCOPED_TRACE(c.name);
+        Pult p;
+        ASSERT_TRUE(p.loaded);
+        int nazn = c.st_nazn;
+        bool sprosil = false;
+        if (c.stanz == 12) {
+            nazn = vibor[r - 14];
+            p.VDialoge([&](TForm_Stanz_Nazn& d) {
+                sprosil = true;
+                for (int i = 0; i < 8; ++i)
+                    if (TForm_Stanz_Nazn::TagKnopki(i) == nazn) d.RadioButton[static_cast<std::size_t>(i)]->setChecked(true);
+                d.Button1->click();
+            });
+        }
+        const std::size_t do_ = p.sim.M.Poezd.Count();
+        p.Komanda(c.name)->trigger();
+        EXPECT_EQ(sprosil, c.stanz == 12);
+        ASSERT_EQ(p.sim.M.Poezd.Count(), do_ + 1);
+        const railway::TRec_Poezd& t = p.sim.M.Poezd.GetItem(static_cast<long long>(do_));
+        EXPECT_EQ(t.Vid, c.vid);
+        EXPECT_EQ(t.Napr, c.napr);
+        EXPECT_EQ(t.Tip, c.sostav);
+        EXPECT_EQ(t.St_Otpr, c.st_otpr);
+        EXPECT_EQ(t.St_Nazn, nazn);
+        EXPECT_NE(t.Nomer, 0);
+        switch (c.stanz) {
+        case 1: EXPECT_TRUE(t.Sekz_Gol == 15 || t.Sekz_Gol == 19) << t.Sekz_Gol; break;
+        case 13: EXPECT_TRUE(t.Sekz_Gol == 321 || t.Sekz_Gol == 322) << t.Sekz_Gol; break;
+        default: EXPECT_EQ(t.Sekz_Gol, c.st_otpr == 12 ? 311 : 312); break;
+        }
+        // No refusal; the formations at Ингуягун are announced.
+        for (const railway::BoxRequest& b : p.dialogs.shown) EXPECT_NE(b.caption, "Ошибка!") << b.text;
+    }
+}
+
+// At Сургут: the menu bar folds away and the steps wait while the dialog is
+// open; its close box forms nothing; the dialog keeps the last choice, and
+// its three disabled stations cannot be chosen.
+TEST(FormationMenu, DestinationDialogAtSurgut) {
+    Pult p;
+    ASSERT_TRUE(p.loaded);
+    p.form->Image_mnemMouseMove(Qt::NoModifier, 50, 5);
+    ASSERT_TRUE(p.form->MenuShown());
+    p.form->Timer1.start();
+    bool pokaz = true, taimer = true;
+    int tag_v_dialoge = -1;
+    QString zagolovok;
+    p.VDialoge([&](TForm_Stanz_Nazn& d) {
+        pokaz = p.form->MenuShown();
+        taimer = p.form->Timer1.isActive();
+        tag_v_dialoge = d.Tag;
+        zagolovok = d.windowTitle();
+        EXPECT_TRUE(d.RadioButton[0]->isChecked());
+        EXPECT_EQ(d.RadioButton[0]->text(), QStringLiteral("Нижневартовск-I"));
+        for (int i : {1, 2, 3}) EXPECT_FALSE(d.RadioButton[static_cast<std::size_t>(i)]->isEnabled());
+        for (int i : {0, 4, 5, 6, 7}) EXPECT_TRUE(d.RadioButton[static_cast<std::size_t>(i)]->isEnabled());
+        EXPECT_EQ(d.Button1->text(), QStringLiteral("ОК"));
+        d.RadioButton[6]->setChecked(true);  // Коротчаево, then closed by its close box
+        d.reject();
+    });
+    const std::size_t do_ = p.sim.M.Poezd.Count();
+    p.Komanda("N32")->trigger();
+    EXPECT_EQ(zagolovok, QStringLiteral("Станция назначения"));
+    EXPECT_EQ(tag_v_dialoge, 0);
+    EXPECT_FALSE(pokaz);
+    EXPECT_FALSE(taimer);
+    EXPECT_TRUE(p.form->Timer1.isActive());
+    EXPECT_EQ(p.sim.M.Poezd.Count(), do_);
+    EXPECT_EQ(p.nazn->Tag, 0);
+    EXPECT_TRUE(p.dialogs.shown.empty());
+
+    // Chosen and confirmed: Пурпе; shown again, Пурпе is still checked (the
+    // approach is taken now, so the dialog is shown by itself).
+    p.VDialoge([&](TForm_Stanz_Nazn& d) {
+        d.RadioButton[5]->setChecked(true);
+        d.Button1->click();
+    });
+    p.Komanda("N33")->trigger();
+    ASSERT_EQ(p.sim.M.Poezd.Count(), do_ + 1);
+    EXPECT_EQ(p.sim.M.Poezd.GetItem(static_cast<long long>(do_)).St_Nazn, 15);
+    bool purpe = false;
+    p.VDialoge([&](TForm_Stanz_Nazn& d) {
+        purpe = d.RadioButton[5]->isChecked();
+        d.reject();
+    });
+    EXPECT_EQ(p.formir->Stanz_Nazn(p.sim), 0);
+    EXPECT_TRUE(purpe);
+}
+
+}  // namespace
