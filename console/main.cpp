@@ -46,6 +46,8 @@ int main(int argc, char* argv[]) {
     graphs::TForm_Speed speed(*sim, console::EkranDlyaGrafikov(screen));
     speed.FormCreate();
     console::PodklyuchitSpeed(form, speed);
+    console::TForm_Zadan_Mash zadanMash(*sim);
+    console::PodklyuchitZadanMash(form, zadanMash);
     railway::StartClock(*sim);
     form.show();
     return QApplication::exec();

@@ -1,6 +1,8 @@
 #pragma once
 // The console's other windows joined to the main window: the speed charts
-// among the train graphs and behind the backslash key, ...
+// among the train graphs and behind the backslash key, the driver order
+// dialog behind the station buttons.
+#include "console/driver_order_dialog.h"
 #include "console/main_window.h"
 #include "console/platform.h"
 #include "graphs/speed_charts.h"
@@ -15,5 +17,12 @@ graphs::EkranGrafikov EkranDlyaGrafikov(IScreen& screen);
 // while active; when active the other graph windows hide and the main
 // window's navigation keys do not act.
 void PodklyuchitSpeed(TForm1& form, graphs::TForm_Speed& speed);
+
+// The driver order dialog: opened by Shift with the F-key (or the right
+// click) of the stations without the task dialog; it closes the task
+// dialog when it shows; while active the main window's navigation keys, Tab
+// and the grave-accent key do not act; closed, it hands the focus to a
+// shown graph window.
+void PodklyuchitZadanMash(TForm1& form, TForm_Zadan_Mash& dialog);
 
 }  // namespace console

@@ -1,0 +1,201 @@
+// The driver order dialog on the built-in section: opened by Shift with the
+// F-key of a station without the task dialog, its train list with the
+// numbers padded to the width of "0000" and in number order, the order
+// given through it, a station change while it is open, the shunting choice,
+// and a train that leaves the line while the dialog is open.
+#include "console/console_controls.h"
+#include "console/driver_order_dialog.h"
+#include "console/main_window.h"
+#include "console/okna.h"
+#include "railway/bmp4.h"
+#include "railway/load.h"
+#include "railway/step.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using console::TForm_Zadan_Mash;
+
+constexpr std::int32_t kSeredina2 = 9041250;  // between the stopping marks of station 2, dm
+constexpr std::int32_t kPered2 = 9037500;     // an odd train before station 2's odd mark
+
+struct Pult {
+    railway::Sim sim;
+    railway::RecordingDialogs dialogs;
+    railway::ManualTicks ticks{1000};
+    console::FixedScreen screen{{QSize(1920, 1080)}};
+    console::WindowSettings nastr;
+    std::unique_ptr<console::TForm1> form;
+    std::unique_ptr<TForm_Zadan_Mash> dlg;
+    bool loaded = false, active = false;
+
+    explicit Pult(bool knopki = true) {
+        nastr.CheckBox_Pokaz_Knopki = knopki;
+        sim.S.dialogs = &dialogs;
+        sim.S.ticks = &ticks;
+        loaded = railway::LoadSectionFile(sim, MOLK_BINARY_DIR "/run");
+        form = std::make_unique<console::TForm1>(sim, screen, nastr);
+        dlg = std::make_unique<TForm_Zadan_Mash>(sim);
+        console::PodklyuchitZadanMash(*form, *dlg);
+        railway::Raster panel;
+        railway::ReadBmp4File(MOLK_BINARY_DIR "/run/Molk.bmp", panel);
+        form->ProrisMnemoshemi(panel);
+        form->show();
+        form->activateWindow();
+        active = QTest::qWaitForWindowActive(form.get());
+        railway::UstVremya(sim.Clock, 7, 5, 0, 0);
+        railway::StartClock(sim);
+    }
+    railway::TRec_Poezd& Poezd(int vid, int nomer, std::int32_t polog, int napr = 1) {
+        auto r = std::make_unique<railway::TRec_Poezd>();
+        r->Vid = static_cast<std::uint8_t>(vid);
+        r->Nomer = static_cast<std::uint16_t>(nomer);
+        r->Napr = static_cast<std::uint8_t>(napr);
+        r->Polog = polog;
+        r->St_Nazn = napr == 1 ? 12 : 1;
+        r->Treb_Stoyanka = 60;
+        return sim.M.Poezd.Add(std::move(r));
+    }
+    QStringList Spisok() const {
+        QStringList l;
+        for (int i = 0; i < dlg->ListBox_Poezd->count(); ++i) l << dlg->ListBox_Poezd->item(i)->text();
+        return l;
+    }
+};
+
+// Shift+F2 opens the dialog for station 2, with the buttons shown and
+// hidden; the trains near it in number order, each padded in front to the
+// width of "0000"; the second line chosen orders train 222.
+TEST(DriverOrderDialog, ShiftF2ListsTheTrainsAndOrdersTheChosenOne) {
+    for (bool knopki : {true, false}) {
+        SCOPED_TRACE(knopki);
+        Pult p(knopki);
+        ASSERT_TRUE(p.loaded);
+        ASSERT_TRUE(p.active);
+        p.Poezd(2, 4444, kPered2);
+        p.Poezd(2, 11, kPered2);
+        p.Poezd(2, 222, kPered2);
+        p.Poezd(2, 601, kSeredina2 + 60000);  // too far
+        QTest::keyClick(p.form.get(), Qt::Key_F2, Qt::ShiftModifier);
+        ASSERT_TRUE(p.dlg->isVisible());
+        EXPECT_EQ(p.dlg->Tag, 2);
+        EXPECT_EQ(p.dlg->windowTitle(), QStringLiteral("Команда машинисту (составителю)"));
+        const QStringList l = p.Spisok();
+        ASSERT_EQ(l.size(), 3);
+        const QFontMetrics fm(p.dlg->font());
+        const int shir = fm.horizontalAdvance(QStringLiteral("0000"));
+        const char* const nomera[] = {"11", "222", "4444"};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(l[i].trimmed(), QString::fromLatin1(nomera[i]));
+            EXPECT_GE(fm.horizontalAdvance(l[i]), shir);
+            if (l[i].startsWith(QLatin1Char(' '))) {
+                EXPECT_LT(fm.horizontalAdvance(l[i].mid(1)), shir);
+            }
+        }
+        QStringList sorted = l;
+        sorted.sort();
+        EXPECT_EQ(sorted, l);  // the list box's text order is the number order
+        EXPECT_TRUE(p.dlg->RadioButton_Poezd->isChecked());
+        EXPECT_FALSE(p.dlg->RadioButton_Man->isEnabled());
+        EXPECT_TRUE(p.dlg->Panel_Poezd->isVisible());
+        EXPECT_EQ(p.dlg->ComboBox_Stanz->currentIndex(), -1);
+        EXPECT_EQ(p.dlg->ComboBox_Stanz->itemText(2), QStringLiteral("Мегион"));  // station 3, after "на"
+        EXPECT_TRUE(p.dlg->Button_OK->isEnabled());
+
+        p.dlg->ListBox_Poezd->setCurrentRow(1);
+        p.dlg->ComboBox_Stanz->setCurrentIndex(2);
+        p.dlg->Button_OK->click();
+        EXPECT_FALSE(p.dlg->isVisible());
+        ASSERT_EQ(p.dialogs.shown.size(), 5u);
+        EXPECT_EQ(p.dialogs.shown[0].text, "Машинист поезда №222!");
+        EXPECT_EQ(p.sim.M.Poezd.GetItem(2).St_Ostanovki, 3);
+        EXPECT_EQ(p.sim.Nom_Prikaza, 1);
+    }
+}
+
+// A station button pressed while the dialog is open for another station
+// lists that station's trains; F4 has no Shift binding, a right click on
+// the station does the same.
+TEST(DriverOrderDialog, AnotherStationWhileOpenListsItsTrains) {
+    Pult p;
+    ASSERT_TRUE(p.loaded);
+    p.Poezd(2, 601, kPered2);
+    p.Poezd(2, 603, 8611500 + 100);  // near station 4 (Урьевский)
+    QTest::keyClick(p.form.get(), Qt::Key_F2, Qt::ShiftModifier);
+    ASSERT_EQ(p.Spisok().size(), 1);
+    EXPECT_EQ(p.Spisok()[0].trimmed(), QStringLiteral("601"));
+    p.form->Pult->RoutedPress(28 - 8, false, Qt::ShiftModifier);  // Урьевский with Shift
+    EXPECT_EQ(p.dlg->Tag, 4);
+    ASSERT_EQ(p.Spisok().size(), 1);
+    EXPECT_EQ(p.Spisok()[0].trimmed(), QStringLiteral("603"));
+    p.dlg->ComboBox_Stanz->setCurrentIndex(4);
+    p.dlg->Button_OK->click();
+    EXPECT_EQ(p.sim.M.Poezd.GetItem(1).St_Ostanovki, 5);
+    EXPECT_EQ(p.sim.M.Poezd.GetItem(0).St_Ostanovki, 0);
+}
+
+// With only shunting engines near, the shunting choice is checked and its
+// panel shown, and OK does nothing; with nothing near, OK is disabled.
+TEST(DriverOrderDialog, ShuntingEnginesOnlyAndNothingNear) {
+    Pult p;
+    ASSERT_TRUE(p.loaded);
+    p.Poezd(5, 8001, kSeredina2);
+    p.dlg->Pokazat(2);
+    EXPECT_TRUE(p.dlg->RadioButton_Man->isChecked());
+    EXPECT_FALSE(p.dlg->RadioButton_Poezd->isEnabled());
+    EXPECT_TRUE(p.dlg->Panel_Man->isVisible());
+    EXPECT_FALSE(p.dlg->Panel_Poezd->isVisible());
+    EXPECT_EQ(p.dlg->ListBox_Man->count(), 1);
+    EXPECT_TRUE(p.dlg->Button_OK->isEnabled());
+    p.dlg->Button_OK->click();
+    EXPECT_FALSE(p.dlg->isVisible());
+    EXPECT_TRUE(p.dialogs.shown.empty());
+
+    p.dlg->Pokazat(6);
+    EXPECT_EQ(p.dlg->ListBox_Poezd->count(), 0);
+    EXPECT_FALSE(p.dlg->Button_OK->isEnabled());
+    EXPECT_FALSE(p.dlg->Panel_Man->isVisible());
+    EXPECT_FALSE(p.dlg->Panel_Poezd->isVisible());
+}
+
+// The listed train leaves the line while the dialog stays open: OK refuses
+// instead of writing into the freed record.
+TEST(DriverOrderDialog, TrainLeftWhileTheDialogWasOpen) {
+    Pult p;
+    ASSERT_TRUE(p.loaded);
+    p.Poezd(2, 601, kPered2);
+    p.dlg->Pokazat(2);
+    ASSERT_EQ(p.Spisok().size(), 1);
+    p.sim.M.Poezd.Delete(0);
+    p.dlg->ComboBox_Stanz->setCurrentIndex(2);
+    p.dlg->Button_OK->click();
+    ASSERT_EQ(p.dialogs.shown.size(), 1u);
+    EXPECT_EQ(p.dialogs.shown[0].text, "Поезда №601 больше нет на участке.");
+    EXPECT_EQ(p.sim.Nom_Prikaza, 0);
+}
+
+// Active, the dialog takes Esc, Tab and the grave-accent key from the main
+// window; Esc closes it and gives them back.
+TEST(DriverOrderDialog, BindingsWhileActive) {
+    Pult p;
+    ASSERT_TRUE(p.loaded);
+    p.dlg->Pokazat(2);
+    p.dlg->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(p.dlg.get()));
+    EXPECT_FALSE(p.form->Pult->FindAction(QStringLiteral("ActionTab"))->enabled);
+    EXPECT_FALSE(p.form->Pult->FindAction(QStringLiteral("ActionEsc"))->enabled);
+    QTest::keyClick(p.dlg.get(), Qt::Key_Escape);
+    EXPECT_FALSE(p.dlg->isVisible());
+    EXPECT_TRUE(p.form->isVisible());
+    EXPECT_TRUE(p.form->Pult->FindAction(QStringLiteral("ActionTab"))->enabled);
+}
+
+}  // namespace
