@@ -55,6 +55,11 @@ struct SimClock {
     std::string Label_pause;     // "", "x N" or "Пауза"
     IPaceView* View = nullptr;
 
+    // Passes run so far (not saved).  A pass that finds it changed after
+    // one of its routines knows that steps ran nested inside a message box
+    // of that routine.
+    unsigned long long Prohodov = 0;
+
     int Sch_Mig = 0;       // blink counter 0..10
     int Sch_Avtosohr = 0;  // simulated seconds since the last autosave
     int Sohr_Kajd_Min = 10;  // autosave period in simulated minutes (setting, 1..240)

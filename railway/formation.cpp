@@ -1,6 +1,7 @@
 #include "railway/formation.h"
 
 #include "railway/automation.h"
+#include "railway/dispatcher.h"
 #include "railway/dynamics.h"
 #include "railway/indication.h"
 #include "railway/lookups.h"
@@ -37,6 +38,10 @@ int SostLamp(const Sim& sim, int l) { return sim.M.Lamp.Has(l) ? sim.M.Lamp.GetI
 // The refusal of a menu formation: a system-modal stop box; the simulation
 // goes on.
 void Otkaz(Sim& sim, const std::string& text) { sim.S.dialogs->Show(ErrorBox(text, "Ошибка!")); }
+
+const char* const kNetPuti = "Формирование невозможно, т.к. на станции\n\rнет свободного пути для данного типа ПС";
+const char* const kZanyatPodhod = "Формирование невозможно, т.к. занят подход";
+const char* const kNetNomera = "Формирование невозможно, т.к. нет свободного номера поезда";
 
 // The first train of queue q when it is due within 11 minutes.
 const TRec_Poezd* Blijaishii(const Sim& sim, std::size_t q) {
@@ -112,23 +117,31 @@ int QueueEntry(const Sim& sim, int stanz, int napr) {
 // Placement where the layout has no rule of its own: the queue's entry
 // section, standing, the head d dm short of the station's stopping mark of
 // its direction (the mark stands where a train stops at the end of the
-// station's track).
-void Obshee(Sim& sim, int stanz, int napr, int d, int sekz_vhoda, Mesto& m) {
+// station's track).  The train is placed only where it fits: wholly inside
+// the section (d is shortened when the tail would stand beyond its start)
+// and at a known position (a stopping mark of 0 gives none).  Otherwise a
+// queued train waits and a menu formation is refused.
+void Obshee(Sim& sim, int stanz, int napr, int dlina, int& d, int sekz_vhoda, int mode, Mesto& m) {
     m.sekz = sekz_vhoda != 0 ? sekz_vhoda : QueueEntry(sim, stanz, napr);
-    if (m.sekz == 0 || !sim.M.Sekziya.Has(m.sekz)) {
+    int metka = 0;
+    if (sim.M.Stanz.Has(stanz) && stanz > 0) {
+        const TRec_Stanz& s = sim.M.Stanz.GetItem(stanz);
+        metka = napr == 0 ? s.Ost_Chet : s.Ost_Nechet;
+    }
+    const int L = m.sekz != 0 && sim.M.Sekziya.Has(m.sekz) ? DlinaSekz(sim, static_cast<unsigned>(m.sekz)) : 0;
+    if (L == 0 || dlina > L || metka == 0) {
+        if (mode == kFormMenu) Otkaz(sim, kNetPuti);
         m.otkaz = true;
         return;
     }
-    if (sim.M.Stanz.Has(stanz) && stanz > 0) {
-        const TRec_Stanz& s = sim.M.Stanz.GetItem(stanz);
-        m.polog = napr == 0 ? 10 * s.Ost_Chet - d : 10 * s.Ost_Nechet + d;
-    }
+    d = std::min(d, L - dlina);
+    m.polog = napr == 0 ? 10 * metka - d : 10 * metka + d;
 }
 
 void Stanciya12(Sim& sim, int mode, int d, int st_otpr, int& st_nazn, Mesto& m) {
     if (mode == kFormMenu) {
         if (Zanyata(sim, 311) || Zanyata(sim, 312)) {
-            Otkaz(sim, "Формирование невозможно, т.к. занят подход");
+            Otkaz(sim, kZanyatPodhod);
             m.otkaz = true;
             return;
         }
@@ -169,7 +182,7 @@ void Stanciya1(Sim& sim, int mode, int vid, int t, int d, int sekz_vhoda, Mesto&
             return;
         }
         if ((t > 100 && Zanyata(sim, 19)) || (t >= 1 && t <= 100 && Zanyata(sim, 15))) {
-            Otkaz(sim, "Формирование невозможно, т.к. занят подход");
+            Otkaz(sim, kZanyatPodhod);
             m.otkaz = true;
             return;
         }
@@ -301,8 +314,12 @@ bool Formirovat(Sim& sim, int stanz, int vid, int napr, int sostav, int st_otpr,
         par = Razmer(sim, vid, sostav);
     }
     if (nomer == 0) nomer = Nov_Nom_Poezd(sim, vid, napr);
+    if (nomer == 0) {
+        Otkaz(sim, kNetNomera);
+        return false;
+    }
 
-    const int d = Rasstoyanie(sim, par.dlina);
+    int d = Rasstoyanie(sim, par.dlina);
     Mesto m;
     int put = 0;
     if (sim.M.Tip_Uchastka() == 1 && (stanz == 1 || stanz == 12 || stanz == 13)) {
@@ -315,7 +332,7 @@ bool Formirovat(Sim& sim, int stanz, int vid, int napr, int sostav, int st_otpr,
                 put = f.Vibor_Puti(sim, stanz, vid, 0);
             }
             if (mode == kFormMenu && put == 0) {
-                Otkaz(sim, "Формирование невозможно, т.к. на станции\n\rнет свободного пути для данного типа ПС");
+                Otkaz(sim, kNetPuti);
                 return false;
             }
         }
@@ -328,9 +345,15 @@ bool Formirovat(Sim& sim, int stanz, int vid, int napr, int sostav, int st_otpr,
         else
             Stanciya13Ochered(sim, d, m);
     } else {
-        Obshee(sim, stanz, napr, d, sekz_vhoda, m);
+        Obshee(sim, stanz, napr, par.dlina, d, sekz_vhoda, mode, m);
     }
     if (m.otkaz) return false;
+    // Nothing is put onto a section in use: a queued train waits for it to
+    // free, a menu formation is refused.
+    if (SostSekz(sim, m.sekz) != 0) {
+        if (mode == kFormMenu) Otkaz(sim, kZanyatPodhod);
+        return false;
+    }
 
     NaLiniyu(sim, mode == kFormOchered ? poezd : nullptr, vid, napr, par, nomer, st_otpr, st_nazn, d, m);
 
@@ -364,17 +387,6 @@ int IFormirovanie::Vibor_Puti(Sim& sim, int stanz, int vid, int filtr) {
 
 bool IFormirovanie::Prov_Zator_Ingu(Sim& sim, int flag) { return railway::Prov_Zator_Ingu(sim, flag); }
 
-void IFormirovanie::Soobsh_Disp(Sim& sim, const std::string& text, int /*istochnik*/) {
-    PaceReal(sim);
-    BoxRequest box;
-    box.text = "Диспетчер, " + text;
-    box.caption = "Селектор";
-    box.icon = BoxIcon::Information;
-    box.buttons = BoxButtons::Ok;
-    box.defaultDesktopOnly = sim.Dva_Monitora != 0;
-    sim.S.dialogs->Show(box);
-}
-
 IFormirovanie& Formirovanie(Sim& sim) { return sim.Formirovanie ? *sim.Formirovanie : Umolchanie(); }
 
 TRec_Poezd* Formir_Poezd(Sim& sim, int stanz, int vid, int napr, int sostav, int st_otpr, int st_nazn, int nomer,
@@ -382,6 +394,10 @@ TRec_Poezd* Formir_Poezd(Sim& sim, int stanz, int vid, int napr, int sostav, int
     if (mode == kFormOchered && poezd == nullptr) {
         const Parametri par = Razmer(sim, vid, sostav);
         if (nomer == 0) nomer = Nov_Nom_Poezd(sim, vid, napr);
+        if (nomer == 0) {
+            Otkaz(sim, kNetNomera);
+            return nullptr;
+        }
         TRec_Poezd& t = sim.M.Poezd.Add(std::make_unique<TRec_Poezd>());
         t.Dlina = Slovo(par.dlina);
         t.Ves = Bait(par.ves);
@@ -395,7 +411,11 @@ TRec_Poezd* Formir_Poezd(Sim& sim, int stanz, int vid, int napr, int sostav, int
     int istochnik = 0;
     const bool postavlen = Formirovat(sim, stanz, vid, napr, sostav, st_otpr, st_nazn, nomer, mode, poezd,
                                       sekz_vhoda, soobshenie, istochnik);
-    if (postavlen && !soobshenie.empty()) Formirovanie(sim).Soobsh_Disp(sim, soobshenie, istochnik);
+    if (postavlen && !soobshenie.empty()) {
+        Soobsh_Disp(sim, soobshenie, istochnik, kDialogInfo, kZvukSoobsh);
+    } else if (postavlen && mode == kFormMenu && stanz == 13 && sim.M.Tip_Uchastka() == 1 && sim.ZadanDSP) {
+        sim.ZadanDSP->Zakrit();  // a kind with no announcement still closes the task dialog
+    }
     return nullptr;
 }
 
@@ -420,17 +440,26 @@ std::uint16_t Nov_Nom_Poezd(Sim& sim, int vid, int napr) {
     for (std::size_t i = 0; i < sim.M.Poezd.Count(); ++i)
         zanyatye.push_back(sim.M.Poezd.GetItem(static_cast<long long>(i)).Nomer);
     std::sort(zanyatye.begin(), zanyatye.end());
+    // The search moves on past a full range, but never into the numbers of
+    // another kind of train (a freight range runs up to the light engines').
+    const int rod = Vid_Po_Nomeru(static_cast<int>(lo));
     std::vector<std::uint16_t> kandidaty;
     while (lo <= 0xFFFF) {
         kandidaty.clear();
+        bool chujie = false;
         const long long shagov = hi >= lo ? Okrugl((hi - lo) / 2.0) : -1;
         for (long long j = 0; j <= shagov; ++j) {
             const long long n = lo + 2 * j;
             if (n > 0xFFFF) break;
+            if (n == 0 || Vid_Po_Nomeru(static_cast<int>(n)) != rod) {
+                chujie = true;
+                break;
+            }
             if (!std::binary_search(zanyatye.begin(), zanyatye.end(), static_cast<std::uint16_t>(n)))
                 kandidaty.push_back(static_cast<std::uint16_t>(n));
         }
         if (!kandidaty.empty()) return kandidaty[static_cast<std::size_t>(sim.Random(static_cast<int>(kandidaty.size())))];
+        if (chujie) return 0;
         lo = hi + 2;
         hi = hi + 10;
     }

@@ -21,8 +21,6 @@ namespace railway {
 //   and jam check (railway/automation.h);
 // - Stanz_Nazn (the destination dialog of the formation menu): 0, i.e. the
 //   dialog is cancelled and no train is formed;
-// - Soobsh_Disp: the announcement returns the pace to real speed and shows
-//   "Диспетчер, " + text as an information box captioned "Селектор".
 class IFormirovanie {
 public:
     virtual ~IFormirovanie() = default;
@@ -34,8 +32,6 @@ public:
     virtual bool Prov_Zator_Ingu(Sim& sim, int flag);
     // The destination the dispatcher chooses; 0 cancels the formation.
     virtual int Stanz_Nazn(Sim& /*sim*/) { return 0; }
-    // A dispatcher message from the station (0 = none) as a note.
-    virtual void Soobsh_Disp(Sim& sim, const std::string& text, int istochnik);
 };
 
 // The connection in use: sim.Formirovanie, or the defaults.
@@ -65,7 +61,9 @@ bool Postavit_Iz_Ocheredi(Sim& sim, int stanz, int napr, TRec_Poezd& poezd, int 
 
 // A free train number of the kind's range for the direction, of the range's
 // parity; when every number of the range is taken the search moves on to
-// the next ten.  0 when no number up to 65535 is free.
+// the next ten, as long as the numbers are of the same kind by number (a
+// freight range never runs into the light engines' numbers).  0 when no
+// number is free: the formation is then refused with its message.
 std::uint16_t Nov_Nom_Poezd(Sim& sim, int vid, int napr);
 
 }  // namespace railway

@@ -45,7 +45,9 @@ bool VOcheredi(const TOchered_Form& q, int nomer) {
 bool NedavnoNaLinii(const TPoezd& poezd, int nomer) {
     for (std::size_t i = 0; i < poezd.Count(); ++i) {
         const TRec_Poezd& p = poezd.GetItem(static_cast<long long>(i));
-        if (p.Vid != 0 && p.Nomer == nomer && p.Vozrast < 60) return true;
+        // Trains on the line only: standing cars keep the number of the
+        // train they were cut from, and block nothing.
+        if (p.Vid >= 1 && p.Vid <= 5 && p.Nomer == nomer && p.Vozrast < 60) return true;
     }
     return false;
 }

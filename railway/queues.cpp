@@ -1,5 +1,6 @@
 #include "railway/queues.h"
 
+#include "railway/dispatcher.h"
 #include "railway/formation.h"
 #include "railway/model.h"
 #include "railway/plan.h"
@@ -40,6 +41,21 @@ void Ubrat(TOchered_Form& q, const TRec_Poezd* p) {
     auto it = std::find(q.Poezda.begin(), q.Poezda.end(), p);
     if (it != q.Poezda.end()) q.Poezda.erase(it);
 }
+
+// The announcement of a train put on the line, made once the walk is over.
+struct Obyavlenie {
+    std::string text;
+    int istochnik = 0;
+};
+
+// The announcements come after the walk over the queues: steps run inside
+// their boxes find every queue updated for this second, and nothing of the
+// walk is done again at the clock those steps leave.
+void Obyavit(Sim& sim, const std::vector<Obyavlenie>& v) {
+    for (const Obyavlenie& o : v) Soobsh_Disp(sim, o.text, o.istochnik, kDialogInfo, kZvukSoobsh);
+}
+
+void SdvigOcheredi(Sim& sim, std::size_t ochered, std::vector<Obyavlenie>& obyavleniya);
 
 }  // namespace
 
@@ -127,6 +143,14 @@ int Vich_Dlit_Opozd(Sim& sim, int x) {
 }
 
 void Sdvig_Ocheredi(Sim& sim, std::size_t ochered) {
+    std::vector<Obyavlenie> v;
+    SdvigOcheredi(sim, ochered, v);
+    Obyavit(sim, v);
+}
+
+namespace {
+
+void SdvigOcheredi(Sim& sim, std::size_t ochered, std::vector<Obyavlenie>& obyavleniya) {
     const SimClock& c = sim.Clock;
     if (c.Desyat_Sek != 0 || ochered >= sim.M.Ocheredi.size()) return;
     const int sek = c.Sek;
@@ -138,8 +162,6 @@ void Sdvig_Ocheredi(Sim& sim, std::size_t ochered) {
     std::vector<TRec_Poezd*> gotovo;  // updated in this pass already
     std::size_t i = 0;
     for (;;) {
-        // The queue is looked up anew each time: a box opened on the way runs
-        // nested steps that may change it.
         TOchered_Form& q = sim.M.Ocheredi[ochered];
         if (i >= q.Poezda.size()) break;
         TRec_Poezd* t = q.Poezda[i];
@@ -207,9 +229,7 @@ void Sdvig_Ocheredi(Sim& sim, std::size_t ochered) {
                 t->Nom_Ocheredi = 0;
                 t->Poz_v_Ocheredi = 0;
                 Ubrat(q, t);
-                // The announcement comes after the train has left its queue:
-                // steps run inside its box find the queue in order.
-                if (!soobshenie.empty()) Formirovanie(sim).Soobsh_Disp(sim, soobshenie, istochnik);
+                if (!soobshenie.empty()) obyavleniya.push_back({soobshenie, istochnik});
                 i = 0;  // the walk goes on with the train that is now first
                 continue;
             }
@@ -252,6 +272,8 @@ void Sdvig_Ocheredi(Sim& sim, std::size_t ochered) {
     }
 }
 
+}  // namespace
+
 void Avto_Formir(Sim& sim) {
     if (sim.M.Tip_Uchastka() != 1 || !sim.Nastroiki.Avtom_Formir || sim.Clock.Desyat_Sek != 0) return;
     static constexpr std::uint8_t kGruzhenye[4] = {1, 4, 8, 9};
@@ -279,7 +301,9 @@ void Avto_Formir(Sim& sim) {
 }
 
 void Sdvig_Vseh_Ocheredei(Sim& sim) {
-    for (std::size_t i = 0; i < sim.M.Ocheredi.size(); ++i) Sdvig_Ocheredi(sim, i);
+    std::vector<Obyavlenie> v;
+    for (std::size_t i = 0; i < sim.M.Ocheredi.size(); ++i) SdvigOcheredi(sim, i, v);
+    Obyavit(sim, v);
 }
 
 }  // namespace railway

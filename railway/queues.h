@@ -43,7 +43,8 @@ void Dob_Poezd(Sim& sim, std::size_t ochered, std::uint16_t nomer, std::uint16_t
 // The per-minute update of one queue (every 100-ms step; each train acts at
 // tenth 0 of its own second Sek_Obnovl).  The first train enters only when
 // no walk over the train list is in progress (a step nested inside one of
-// its message boxes); it tries again a minute later.
+// its message boxes); it tries again a minute later.  The announcement of a
+// train put on the line is made after the walk.
 void Sdvig_Ocheredi(Sim& sim, std::size_t ochered);
 
 // Queued trains with a passenger consist (flag 1) or any other (flag 0).
@@ -65,7 +66,8 @@ int Vich_Dlit_Opozd(Sim& sim, int x);
 // tenth 0, with data set 1 only, while the setting is on).
 void Avto_Formir(Sim& sim);
 
-// Every queue, in index order (the step's queue slot).
+// Every queue, in index order (the step's queue slot); the announcements of
+// the trains put on the line follow the walk over all queues.
 void Sdvig_Vseh_Ocheredei(Sim& sim);
 
 }  // namespace railway

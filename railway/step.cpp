@@ -104,6 +104,11 @@ int Timer1Timer(Sim& sim) {
 
 void Takt(Sim& sim) {
     SimClock& c = sim.Clock;
+    const unsigned long long prohod = ++c.Prohodov;
+    // Steps run nested inside a message box of a routine below have done
+    // the rest of this pass's work at their own clock: the pass ends there,
+    // so that nothing is done twice at the clock they left.
+    auto vlojennye = [&] { return c.Prohodov != prohod; };
     TaktChasov(c);
     TaktVibora(sim);
 
@@ -125,8 +130,11 @@ void Takt(Sim& sim) {
     Takt_Zvonka(sim);      // approach bells
     KontrolMarsh(sim);     // supervision of established routes
     Takt_Razresh(sim);     // departure-permission countdowns
+    if (vlojennye()) return;
     Dvijenie(sim);         // trains: movement, occupancy, stops, turnaround
+    if (vlojennye()) return;
     Doklady_DSP(sim);      // duty-officer reports and questions
+    if (vlojennye()) return;
     if (sim.M.Tip_Uchastka() == 1) {
         Avto_DSP(sim);  // the duty officers carry out the throat tasks
         // Slot 10: Konci_Uchastka, terminal stations.
@@ -134,8 +142,11 @@ void Takt(Sim& sim) {
     // The formation plan (acts every ten simulated minutes; hands its trains
     // to the approach queues).
     Prov_Plan_Form(sim);
+    if (vlojennye()) return;
     Avto_Formir(sim);           // random formation of extra trains (data set 1, when switched on)
-    Sdvig_Vseh_Ocheredei(sim);  // the approach queues, in index order
+    if (vlojennye()) return;
+    Sdvig_Vseh_Ocheredei(sim);  // the approach queues, in index order; their announcements after the walk
+    if (vlojennye()) return;
 
     // Every ten seconds the graphs' time line moves to the current time.
     if (c.Desyat_Sek == 0 && c.Sek % 10 == 0) {

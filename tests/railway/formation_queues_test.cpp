@@ -2,6 +2,7 @@
 // train, its placement on the entry section, the per-minute approach with
 // its headway, stops and overtaking, and entry onto a free entry section;
 // then whole runs where the plan's trains enter the line.
+#include "railway/dispatcher.h"
 #include "railway/formation.h"
 #include "railway/indication.h"
 #include "railway/interlocking.h"
@@ -20,6 +21,9 @@
 
 #include <cmath>
 #include <deque>
+#include <functional>
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -143,21 +147,32 @@ TEST(Formation, FreeTrainNumber) {
 // section's end, standing, with its speed band,
 // driver parameters and dynamics; moved to the end of the train list,
 // the entry section occupied in its direction and a speed-chart band added.
+// Only where it fits: wholly within the section (the head moved up to the
+// section's end when the tail would stand beyond its start), at a station
+// with a stopping mark; otherwise it stays queued and nothing is occupied.
 TEST(Formation, AQueuedTrainIsPutOnItsEntrySection) {
     struct Case {
         const char* what;
         int ochered, vid, nomer, sostav;
         std::vector<int> draws;  // size, then distance, Zapas_Par, Zaderjka
         int d, zapas, zaderjka;
+        bool postavlen = true;
+        bool bez_metki = false;  // station 1 without its odd stopping mark
     };
     const Case cases[] = {
         {"passenger, odd", 0, 2, 601, 8, {0, 7, 3}, 50, 12, 13},
         {"freight, even", 1, 1, 2002, 1, {0, 0, 20, 17, 19}, 250, 22, 29},
-        {"71-car freight: close to the end", 0, 1, 2001, 0, {15, 0, 3, 0, 0}, 50, 5, 10},
+        // 60 cars (8400 dm) in the 8500 dm of track I: the drawn 250 dm would
+        // put the tail 150 dm beyond the section's start.
+        {"60-car freight: its head moved up so that it fits", 0, 1, 2001, 0, {4, 0, 20, 3, 0}, 100, 8, 10},
+        {"71-car freight: longer than the section, stays queued", 0, 1, 2001, 0, {15, 0, 3, 0, 0}, 0, 0, 0, false},
+        {"no stopping mark: no position, stays queued", 0, 2, 601, 8, {0, 7, 3}, 0, 0, 0, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Uchastok u;
+        std::string text = testing::kTestSectionText;
+        if (c.bez_metki) text.replace(text.find("114,   0, 113, 250,"), 19, "114,   0,   0,   0,");
+        Uchastok u(text);
         ScriptRandom rnd;
         u.sim.S.random = &rnd;
         rnd.values.assign(c.draws.begin(), c.draws.end());
@@ -169,7 +184,16 @@ TEST(Formation, AQueuedTrainIsPutOnItsEntrySection) {
         const int dlina = t->Dlina;
         std::string soobshenie;
         int ist = 0;
-        ASSERT_TRUE(Postavit_Iz_Ocheredi(u.sim, q.Stanz, q.Napr, *t, q.Sekz_Vhoda, soobshenie, ist));
+        const bool postavlen = Postavit_Iz_Ocheredi(u.sim, q.Stanz, q.Napr, *t, q.Sekz_Vhoda, soobshenie, ist);
+        ASSERT_EQ(postavlen, c.postavlen);
+        if (!postavlen) {
+            EXPECT_EQ(t->Vid, 0);
+            EXPECT_EQ(u.sim.M.Sekziya.GetItem(q.Sekz_Vhoda).Sost, 0);
+            EXPECT_EQ(u.grafiki.dobavleno, 0);
+            EXPECT_TRUE(u.dialogs.shown.empty()) << "a queued train waits without a box";
+            continue;
+        }
+        EXPECT_LE(c.d + dlina, DlinaSekz(u.sim, q.Sekz_Vhoda)) << "the tail within the section";
         EXPECT_EQ(&u.sim.M.Poezd.GetItem(1), t);
         EXPECT_EQ(t->Vid, c.vid);
         EXPECT_EQ(t->Napr, q.Napr);
@@ -270,20 +294,31 @@ TEST(Queues, MinuteByMinute) {
         const char* what;
         // first train: minutes, state, stop left, wait; second the same (minutes 0 = none)
         int m1, s1, st1, o1, m2, s2, st2;
-        bool zanyata;  // the entry section is occupied
+        bool zanyata;  // the entry section is in use
         int ojid_m1, ojid_s1, ojid_m2, ojid_s2;
         std::vector<int> poryadok;
+        int sost_vhoda = kSekzZanNechet;  // how the entry section is in use
+        int ojid_st1 = -1;                // the first train's stop left afterwards; -1 = not looked at
     };
     const Case cases[] = {
         {"approaching: one minute closer", 5, 0, 0, 0, 0, 0, 0, false, 4, 0, 0, 0, {1}},
         {"at 0 on an occupied entry section: back to 8, held", 0, 0, 0, 0, 0, 0, 0, true, 8, 3, 0, 0, {1}},
+        {"at 0 on a locked entry section: back to 8, held", 0, 0, 0, 0, 0, 0, 0, true, 8, 3, 0, 0, {1}, kSekzZamknuta},
         {"at 3 on an occupied entry section: 8, held", 3, 0, 0, 0, 0, 0, 0, true, 8, 3, 0, 0, {1}},
+        {"at 3 on a locked entry section: 8, held", 3, 0, 0, 0, 0, 0, 0, true, 8, 3, 0, 0, {1}, kSekzZamknuta},
+        {"at 8 on an occupied entry section: held at 8", 8, 0, 0, 0, 0, 0, 0, true, 8, 3, 0, 0, {1}},
+        {"at 9 on an occupied entry section: one minute closer", 9, 0, 0, 0, 0, 0, 0, true, 8, 0, 0, 0, {1}},
         {"at 12 on an occupied entry section: still closer", 12, 3, 0, 0, 0, 0, 0, true, 11, 0, 0, 0, {1}},
         {"follower within the headway: held 8 behind", 5, 0, 0, 0, 10, 0, 0, false, 4, 0, 12, 3, {1, 2}},
         {"follower far behind: closer, leaves the hold", 5, 0, 0, 0, 15, 3, 0, false, 4, 0, 14, 0, {1, 2}},
+        // The first train is updated first: 4 minutes, then the follower.
+        {"follower exactly 8 behind: held", 5, 0, 0, 0, 12, 0, 0, false, 4, 0, 12, 3, {1, 2}},
+        {"follower 9 behind: closer", 5, 0, 0, 0, 13, 0, 0, false, 4, 0, 12, 0, {1, 2}},
+        {"held follower, 8 behind once closer: still held", 5, 0, 0, 0, 13, 3, 0, false, 4, 0, 12, 3, {1, 2}},
         {"stopped: the time stands, the stop counts down", 5, 2, 3, 0, 0, 0, 0, false, 5, 2, 0, 0, {1}},
         {"stop over: moving again", 5, 2, 1, 0, 0, 0, 0, false, 5, 0, 0, 0, {1}},
-        {"stopped in state 1, follower due as soon: overtaken", 20, 1, 5, 0, 20, 0, 0, false, 20, 1, 0, 0, {2, 1}},
+        {"stopped in state 1, follower due as soon: overtaken, its stop counted once", 20, 1, 5, 0, 20, 0, 0, false, 20,
+         1, 0, 0, {2, 1}, kSekzZanNechet, 4},
         {"stopped in state 2: not overtaken", 20, 2, 5, 0, 20, 0, 0, false, 20, 2, 0, 0, {1, 2}},
         {"waiting: counts down", 30, 0, 0, 4, 0, 0, 0, false, 30, 0, 0, 0, {1}},
     };
@@ -301,9 +336,10 @@ TEST(Queues, MinuteByMinute) {
             b->Sost_Podhoda = static_cast<std::uint8_t>(c.s2);
             b->Vrem_Stoyanki = static_cast<std::uint16_t>(c.st2);
         }
-        if (c.zanyata) UstSostSekz(o.u.sim, o.q().Sekz_Vhoda, kSekzZanNechet);
+        if (c.zanyata) UstSostSekz(o.u.sim, o.q().Sekz_Vhoda, c.sost_vhoda);
         o.Minuta();
         EXPECT_EQ(o.Nomera(), c.poryadok);
+        if (c.ojid_st1 >= 0) { EXPECT_EQ(a->Vrem_Stoyanki, c.ojid_st1); }
         EXPECT_EQ(a->Vid, 0) << "did not enter";
         EXPECT_EQ(a->Vrem_Podhoda, c.ojid_m1);
         EXPECT_EQ(a->Sost_Podhoda, c.ojid_s1);
@@ -941,10 +977,10 @@ TEST(Formation, MenuFormationAtIngyagun) {
     // first free odd number (2001 is the plan's).
     const Case cases[] = {
         {"freight, all free: track 1", 1, 0, {}, 322,
-         "Диспетчер, На 1-м пути по Ингуягуну грузовой состав №2003\r\rДлина 56 у.в., вес 3000 т."},
-        {"passenger, track 1 taken: track 2", 2, 8, {322}, 321, "Диспетчер, На 2-м пути по Ингуягуну пассажирский поезд №"},
-        {"suburban, 321 taken: track 1", 3, 6, {321}, 322, "Диспетчер, На 1-м пути по Ингуягуну пригородный поезд №"},
-        {"light engine, 324 taken: track 2", 4, 3, {324}, 321, "Диспетчер, На 2-м пути по Ингуягуну локомотив резервом №"},
+         "На 1-м пути по Ингуягуну грузовой состав №2003\r\rДлина 56 у.в., вес 3000 т."},
+        {"passenger, track 1 taken: track 2", 2, 8, {322}, 321, "На 2-м пути по Ингуягуну пассажирский поезд №"},
+        {"suburban, 321 taken: track 1", 3, 6, {321}, 322, "На 1-м пути по Ингуягуну пригородный поезд №"},
+        {"light engine, 324 taken: track 2", 4, 3, {324}, 321, "На 2-м пути по Ингуягуну локомотив резервом №"},
         {"both tracks taken", 1, 0, {321, 322}, 0,
          "Невозможно сформировать состав, т.к.\n\rоба пути на рзд Ингуягун заняты."},
     };
@@ -972,6 +1008,297 @@ TEST(Formation, MenuFormationAtIngyagun) {
         EXPECT_EQ(box.caption, "Селектор");
         EXPECT_EQ(box.text.substr(0, c.tekst.size()), c.tekst);
         if (c.vid != 1) { EXPECT_EQ(box.text, c.tekst + std::to_string(t.Nomer)); }
+    }
+}
+
+}  // namespace
+}  // namespace railway
+
+namespace railway {
+namespace {
+
+// The task dialog: counts its closings.
+class ZakrytieZadaniya final : public IZadanDSP {
+public:
+    int zakryto = 0;
+    void Zakrit() override { ++zakryto; }
+    bool Vsp_Zadan_DSP_otpr(int, int, int, int, int) override { return false; }
+};
+
+class Zvuki final : public ISound {
+public:
+    std::vector<std::string> played;
+    std::set<std::string> files;
+    int WaveOutDevices() override { return 1; }
+    void Play(const std::string& path) override { played.push_back(path); }
+    bool FileExists(const std::string& path) override { return files.count(path) != 0; }
+};
+
+// The formation's announcements are dispatcher messages like any other: the
+// pace back to real speed, the message sound or the station's voice, the
+// form of address of their source (Сургут's duty officer speaks as station
+// 12, Ингуягун's announcement has none), a system-modal note on the
+// selector under which the steps go on, and the task dialog closed.  A kind
+// without an announcement still closes the dialog.
+TEST(Formation, AnnouncementsGoThroughTheMessageRoutine) {
+    struct Case {
+        const char* what;
+        bool surgut;  // a queued train entering Сургут standing, else a menu formation at Ингуягун
+        int vid;
+        bool golos;
+        std::string tekst;   // empty: no box
+        std::string zvuk;    // the sound's start
+    };
+    const Case cases[] = {
+        {"Ингуягун, freight", false, 1, true, "На 1-м пути по Ингуягуну грузовой состав №2003\r\rДлина 56 у.в., вес 3000 т.",
+         "Sound/Msg.wav"},
+        {"Ингуягун, shunting engine: no announcement", false, 5, true, "", ""},
+        {"Сургут, voices off", true, 1, false, "Диспетчер, 2002-й у входного по Сургуту", "Sound/Msg.wav"},
+        {"Сургут, voices on", true, 1, true, "Диспетчер, 2002-й у входного по Сургуту", "Sound/12/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vstroennyi v;
+        FixedRandom rnd(0);
+        v.sim.S.random = &rnd;
+        Zvuki zvuki;
+        for (const char* g : {"woman", "man"}) zvuki.files.insert(std::string("Sound/12/") + g + "/disp1.wav");
+        v.sim.S.sound = &zvuki;
+        ZakrytieZadaniya zadanie;
+        v.sim.ZadanDSP = &zadanie;
+        v.sim.CheckBox_Golos = c.golos;
+        v.sim.Nastroiki.Sr_Opozd_Pass = 0;
+        v.sim.Nastroiki.Sr_Opozd_Gruz = 0;
+        StartClock(v.sim);
+        for (int i = 0; i < 9; ++i) PaceFaster(v.sim);
+        if (c.surgut) {
+            UstSostSekz(v.sim, 311, kSekzZanChet);
+            Dob_Poezd(v.sim, 3, 2002, 0, 0, 19, 1, 0, nullptr);
+            v.sim.M.Ocheredi[3].Poezda[0]->Sek_Obnovl = 0;
+            v.sim.Clock.Sek = 0;
+            v.sim.Clock.Desyat_Sek = 0;
+            Sdvig_Ocheredi(v.sim, 3);
+            ASSERT_TRUE(v.sim.M.Ocheredi[3].Poezda.empty()) << "entered";
+        } else {
+            const std::size_t bylo = v.sim.M.Poezd.Count();
+            Formir_Poezd(v.sim, 13, c.vid, 1, 0, 13, 19, 0, kFormMenu, nullptr);
+            ASSERT_EQ(v.sim.M.Poezd.Count(), bylo + 1) << "formed";
+        }
+        EXPECT_EQ(zadanie.zakryto, 1);
+        if (c.tekst.empty()) {
+            EXPECT_TRUE(v.dialogs.shown.empty());
+            EXPECT_TRUE(zvuki.played.empty());
+            continue;
+        }
+        ASSERT_EQ(v.dialogs.shown.size(), 1u);
+        const BoxRequest& box = v.dialogs.shown[0];
+        EXPECT_EQ(box.text, c.tekst);
+        EXPECT_EQ(box.caption, "Селектор");
+        EXPECT_EQ(box.icon, BoxIcon::Information);
+        EXPECT_EQ(box.buttons, BoxButtons::Ok);
+        EXPECT_TRUE(box.systemModal);
+        EXPECT_TRUE(box.stepsRunUnder);
+        ASSERT_EQ(zvuki.played.size(), 1u);
+        EXPECT_EQ(zvuki.played[0].rfind(c.zvuk, 0), 0u) << zvuki.played[0];
+        EXPECT_EQ(v.sim.Clock.Uskorenie, 0) << "back to real speed";
+    }
+}
+
+// Steps run inside a box, as the console runs them under a dispatcher's
+// message; after each one the test's probe looks at the model.
+class ShagiVKorobke final : public IDialogs {
+public:
+    Sim* sim = nullptr;
+    int shagov = 0;
+    std::function<void()> probe;
+    std::vector<BoxRequest> shown;
+    bool Show(const BoxRequest& box) override {
+        shown.push_back(box);
+        if (!box.stepsRunUnder) return true;
+        for (int i = 0; i < shagov; ++i) {
+            Takt(*sim);
+            if (probe) probe();
+        }
+        return true;
+    }
+};
+
+long long Mig(const SimClock& c) { return ((c.Chas * 60LL + c.Min) * 60 + c.Sek) * 10 + c.Desyat_Sek; }
+
+// After a box under which steps ran, the pass that opened it does nothing
+// more at the clock those steps left: a queued train is updated once at
+// each of its minutes, random formation draws four times at each second.
+TEST(QueuesRun, NothingIsDoneTwiceAfterStepsInsideABox) {
+    // Every draw against a daily rate misses and is counted by the clock;
+    // the phase walk of trains stays put; every other draw is 0.
+    class Schet final : public IRandom {
+    public:
+        const Sim* sim = nullptr;
+        std::map<long long, int> stavki;
+        int Random(int n) override {
+            if (n == 86400) {
+                ++stavki[Mig(sim->Clock)];
+                return n - 1;
+            }
+            if (n == 7) return 3;
+            return 0;
+        }
+    };
+    for (const char* otkuda : {"the announcement of a train entering Сургут", "a duty officer's report"}) {
+        SCOPED_TRACE(otkuda);
+        const bool doklad = otkuda[0] == 'a';
+        Vstroennyi v;
+        ShagiVKorobke korobka;
+        korobka.sim = &v.sim;
+        korobka.shagov = 1200;  // two simulated minutes, ending at a tenth 0
+        v.sim.S.dialogs = &korobka;
+        Schet rnd;
+        rnd.sim = &v.sim;
+        v.sim.S.random = &rnd;
+        v.sim.Nastroiki.Sr_Opozd_Pass = 0;
+        v.sim.Nastroiki.Sr_Opozd_Gruz = 0;
+        v.sim.Nastroiki.Avtom_Formir = true;
+        v.sim.CheckBox_Dokl = true;
+        UstVremya(v.sim.Clock, 9, 59, 59, 9);
+        StartClock(v.sim);
+        // A train of the branch's queue, walked after Сургут's: due in 30
+        // minutes, updated at second 0 of each minute.
+        Dob_Poezd(v.sim, 5, 2011, 0, 30, 15, 19, 0, nullptr);
+        TRec_Poezd* c = v.sim.M.Ocheredi[5].Poezda[0];
+        c->Sek_Obnovl = 0;
+        if (doklad) {
+            // A light engine on stretch 1 whose arrival report falls due now.
+            testing::Mesto m;
+            m.vid = 4;
+            m.gol = m.hv = 17;
+            m.do_gol = 100;
+            m.do_hv = 460;
+            m.dlina = 360;
+            TRec_Poezd& t = testing::PostavitRuchnoi(v.sim, m, 4003);
+            t.Faza = 0;
+            t.Dokl_Taimer = 1;
+            t.Dokl_Vid = 0;
+        } else {
+            UstSostSekz(v.sim, 311, kSekzZanChet);
+            Dob_Poezd(v.sim, 3, 2002, 0, 0, 19, 1, 0, nullptr);
+            v.sim.M.Ocheredi[3].Poezda[0]->Sek_Obnovl = 0;
+        }
+        std::map<long long, int> minuty;  // the approach time after each step, by the clock
+        korobka.probe = [&] { minuty[Mig(v.sim.Clock)] = c->Vrem_Podhoda; };
+        Takt(v.sim);  // 10:00:00.0
+        ASSERT_EQ(korobka.shown.size(), 1u);
+        EXPECT_EQ(Mig(v.sim.Clock), Mig(v.sim.Clock) / 1200 * 1200) << "the nested steps end at a minute";
+        EXPECT_EQ(c->Vrem_Podhoda, minuty[Mig(v.sim.Clock)]) << "updated again after the box";
+        EXPECT_EQ(minuty[(10 * 60 + 1) * 600LL], minuty[(10 * 60 + 1) * 600LL - 1] - 1);
+        for (const auto& [mig, n] : rnd.stavki) EXPECT_LE(n, 4) << "draws at " << mig;
+    }
+}
+
+// Nothing is put onto a section in use: a queued train waits for it (at
+// Сургут the track chosen by its origin, on the branch the entry at speed),
+// a menu formation where the layout has no rule of its own is refused.
+TEST(Formation, NothingIsPutOntoASectionInUse) {
+    struct Case {
+        const char* what;
+        bool builtin;
+        int ochered;  // -1: a menu formation at station 1 of the test section
+        int nomer, st_otpr;
+        int zanyata, sost;  // the section in use and its state (mode of UstSostSekz)
+        bool postavlen;
+    };
+    const Case cases[] = {
+        {"menu, entry section free", false, -1, 0, 1, 0, 0, true},
+        {"menu, entry section occupied", false, -1, 0, 1, ts::St1_I, kSekzZanNechet, false},
+        {"menu, entry section locked", false, -1, 0, 1, ts::St1_I, kSekzZamknuta, false},
+        {"Сургут's approach queue, a train formed at Сургут: 311 occupied", true, 3, 2002, 12, 311, kSekzZanChet, false},
+        {"Сургут's own queue, a train from outside: 312 occupied", true, 2, 2002, 19, 312, kSekzZanChet, false},
+        {"the branch: 376 occupied, its lamp lit: standing on 377", true, 5, 605, 15, 376, kSekzZanChet, true},
+        {"the branch: 376 locked", true, 5, 605, 15, 376, kSekzZamknuta, false},
+        {"the branch: all free", true, 5, 605, 15, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<Vstroennyi> v;
+        std::unique_ptr<Uchastok> u;
+        Sim* sim;
+        RecordingDialogs* dialogs;
+        if (c.builtin) {
+            v = std::make_unique<Vstroennyi>();
+            sim = &v->sim;
+            dialogs = &v->dialogs;
+        } else {
+            u = std::make_unique<Uchastok>();
+            sim = &u->sim;
+            dialogs = &u->dialogs;
+        }
+        FixedRandom rnd(0);
+        sim->S.random = &rnd;
+        if (c.zanyata) UstSostSekz(*sim, c.zanyata, c.sost);
+        const std::size_t bylo = sim->M.Poezd.Count();
+        bool postavlen = false;
+        int sekz = 0;
+        if (c.ochered < 0) {
+            Formir_Poezd(*sim, 1, 1, 1, 0, 1, 3, 0, kFormMenu, nullptr);
+            postavlen = sim->M.Poezd.Count() == bylo + 1;
+            if (postavlen) sekz = sim->M.Poezd.GetItem(static_cast<long long>(bylo)).Sekz_Gol;
+            if (!postavlen) {
+                ASSERT_EQ(dialogs->shown.size(), 1u);
+                EXPECT_EQ(dialogs->shown[0].text, "Формирование невозможно, т.к. занят подход");
+                EXPECT_EQ(dialogs->shown[0].caption, "Ошибка!");
+            }
+        } else {
+            const TOchered_Form& q = sim->M.Ocheredi[static_cast<std::size_t>(c.ochered)];
+            TRec_Poezd* t = Formir_Poezd(*sim, q.Stanz, Vid_Po_Nomeru(c.nomer), q.Napr, 8, c.st_otpr, 1, c.nomer,
+                                         kFormOchered, nullptr);
+            ASSERT_NE(t, nullptr);
+            std::string soobshenie;
+            int ist = 0;
+            postavlen = Postavit_Iz_Ocheredi(*sim, q.Stanz, q.Napr, *t, q.Sekz_Vhoda, soobshenie, ist);
+            sekz = t->Sekz_Gol;
+            EXPECT_EQ(t->Vid, postavlen ? Vid_Po_Nomeru(c.nomer) : 0);
+            EXPECT_TRUE(dialogs->shown.empty());
+        }
+        EXPECT_EQ(postavlen, c.postavlen);
+        if (postavlen) {
+            EXPECT_NE(sekz, 0);
+            EXPECT_EQ(sim->M.Sekziya.GetItem(sekz).Sost, 1);
+            EXPECT_TRUE(dialogs->shown.empty());
+        } else if (c.zanyata) {
+            EXPECT_EQ(sim->M.Sekziya.GetItem(c.zanyata).Sost, c.sost == kSekzZamknuta ? 2 : 1) << "left as it was";
+        }
+        EXPECT_EQ(sim->S.defaultPause.count, 0) << "no \"Повторное замыкание\"";
+    }
+}
+
+// When no number of the kind is free the formation is refused with a box:
+// no train is numbered 0, none gets a number of another kind (the odd
+// freight range 3993-3999 full does not move on into the light engines').
+TEST(Formation, NoFreeNumber) {
+    std::string text = testing::kTestSectionText;
+    text.replace(text.find("2002, 2998, 2001, 2999"), 22, "2002, 2998, 3993, 3999");
+    const char* const kOtkaz = "Формирование невозможно, т.к. нет свободного номера поезда";
+    enum Kak { kNomer, kMenu, kOchered };
+    for (Kak kak : {kNomer, kMenu, kOchered}) {
+        SCOPED_TRACE(kak == kNomer ? "the free number" : kak == kMenu ? "a menu formation" : "a queued train");
+        Uchastok u(text);
+        FixedRandom rnd(0);
+        u.sim.S.random = &rnd;
+        for (int n : {3993, 3995, 3997, 3999}) u.sim.M.Poezd.Add(std::make_unique<TRec_Poezd>()).Nomer = static_cast<std::uint16_t>(n);
+        const std::size_t bylo = u.sim.M.Poezd.Count();
+        if (kak == kNomer) {
+            EXPECT_EQ(Nov_Nom_Poezd(u.sim, 1, 1), 0);
+            EXPECT_NE(Nov_Nom_Poezd(u.sim, 1, 0), 0) << "the even range has numbers";
+            continue;
+        }
+        if (kak == kMenu)
+            Formir_Poezd(u.sim, 1, 1, 1, 0, 1, 3, 0, kFormMenu, nullptr);
+        else
+            Dob_Poezd(u.sim, 0, 0, 0, 20, 1, 3, 0, nullptr);
+        EXPECT_EQ(u.sim.M.Poezd.Count(), bylo) << "no train made";
+        EXPECT_TRUE(u.sim.M.Ocheredi[0].Poezda.empty());
+        ASSERT_EQ(u.dialogs.shown.size(), 1u);
+        EXPECT_EQ(u.dialogs.shown[0].text, kOtkaz);
+        EXPECT_EQ(u.dialogs.shown[0].caption, "Ошибка!");
     }
 }
 

@@ -394,6 +394,8 @@ TEST(TimetablePlan, PlanCheck) {
          nullptr},
         {"a queued record of another queue is no train on the line", row601, 940, 0, 1, 101, 0, {{601, 0, 0, -1}}, {},
          {{1, 601, 0, 18, 1, 3, 8}}, nullptr},
+        {"standing cars cut from a train of that number are no train on the line", row601, 940, 0, 1, 101, 0,
+         {{601, 6, 5, -1}}, {}, {{1, 601, 0, 18, 1, 3, 8}}, nullptr},
         {"no such queue", {1000, 601, 7, 0, 1, 3, 8, 0, 0, 0, F}, 940, 0, 1, 101, 0, {}, {}, {}, nullptr},
         {"rows in block order",
          {1000, 601, 1, 0, 1, 3, 8, 0, 0, 0, 1005, 2002, 0, 0, 3, 1, 1, 0, 0, 1, 2, 5, 6, F}, 940, 0, 1, 101, 0, {}, {},
