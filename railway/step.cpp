@@ -139,6 +139,7 @@ void Takt(Sim& sim) {
         Avto_DSP(sim);  // the duty officers carry out the throat tasks
         // Slot 10: Konci_Uchastka, terminal stations.
     }
+    if (vlojennye()) return;
     // The formation plan (acts every ten simulated minutes; hands its trains
     // to the approach queues).
     Prov_Plan_Form(sim);

@@ -1022,7 +1022,7 @@ class ZakrytieZadaniya final : public IZadanDSP {
 public:
     int zakryto = 0;
     void Zakrit() override { ++zakryto; }
-    bool Vsp_Zadan_DSP_otpr(int, int, int, int, int) override { return false; }
+    void Obnovit() override {}
 };
 
 class Zvuki final : public ISound {
