@@ -40,6 +40,7 @@ int main(int argc, char* argv[]) {
     console::TForm_Stanz_Nazn stanzNazn;
     console::FormirovanieKonsoli formirovanie(form, stanzNazn);
     sim->Formirovanie = &formirovanie;
+    console::TForm_Spravka spravka(screen);
     // The window is laid out and the scheme built from Molk.bmp once, before
     // the clock starts.
     form.ProrisMnemoshemi();
@@ -48,6 +49,7 @@ int main(int argc, char* argv[]) {
     console::PodklyuchitSpeed(form, speed);
     console::TForm_Zadan_Mash zadanMash(*sim);
     console::PodklyuchitZadanMash(form, zadanMash);
+    console::PodklyuchitSpravka(form, *sim, spravka);
     railway::StartClock(*sim);
     form.show();
     return QApplication::exec();

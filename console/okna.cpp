@@ -29,6 +29,27 @@ void PodklyuchitSpeed(TForm1& form, graphs::TForm_Speed& speed) {
     form.AddWheelWindow(&speed, [&speed] { speed.ActionUpExecute(); }, [&speed] { speed.ActionDownExecute(); });
 }
 
+namespace {
+
+// Closing a dialog or the report window gives Tab and the grave-accent key
+// back and the focus to a shown graph window.
+void PriZakritii(TPult* pult) {
+    pult->EnableTabTilda(true);
+    for (QWidget* w : {pult->Form_GID, pult->Form_GDP})
+        if (w && w->isVisible()) {
+            w->activateWindow();
+            w->setFocus(Qt::OtherFocusReason);
+            break;
+        }
+}
+
+void PriAktivacii(TPult* pult) {
+    pult->OtklGorKlav();
+    pult->EnableTabTilda(false);
+}
+
+}  // namespace
+
 void PodklyuchitZadanMash(TForm1& form, TForm_Zadan_Mash& dialog) {
     form.Form_Zadan_Mash = &dialog;
     TPult* pult = form.Pult.get();
@@ -36,19 +57,29 @@ void PodklyuchitZadanMash(TForm1& form, TForm_Zadan_Mash& dialog) {
     dialog.ZakritZadanDSP = [&form] {
         if (form.Form_Zadan_DSP && form.Form_Zadan_DSP->isVisible()) form.Form_Zadan_DSP->close();
     };
-    dialog.OnActivate = [pult] {
-        pult->OtklGorKlav();
-        pult->EnableTabTilda(false);
-    };
-    dialog.OnClose = [pult] {
-        pult->EnableTabTilda(true);
-        for (QWidget* w : {pult->Form_GID, pult->Form_GDP})
-            if (w && w->isVisible()) {
-                w->activateWindow();
-                w->setFocus(Qt::OtherFocusReason);
-                break;
-            }
-    };
+    dialog.OnActivate = [pult] { PriAktivacii(pult); };
+    dialog.OnClose = [pult] { PriZakritii(pult); };
+}
+
+void PodklyuchitSpravka(TForm1& form, railway::Sim& sim, TForm_Spravka& spravka) {
+    TPult* pult = form.Pult.get();
+    spravka.OnActivate = [pult] { PriAktivacii(pult); };
+    spravka.OnClose = [pult] { PriZakritii(pult); };
+    auto menu = [&form] { form.Image_mnemMouseMove(Qt::NoModifier, 20, 20); };
+    QObject::connect(form.N19, &QAction::triggered, &spravka, [&sim, &spravka, menu] {
+        menu();
+        spravka.Pokazat(railway::Spravka_Po_Sostavam(sim, spravka.StrokEkrana()));
+    });
+    QObject::connect(form.N20, &QAction::triggered, &spravka, [&sim, &spravka, menu] {
+        menu();
+        spravka.Pokazat(railway::Spravka_Po_Podhodam(sim, spravka.StrokEkrana()));
+    });
+    QObject::connect(form.N28, &QAction::triggered, &spravka, [&sim, &spravka, menu] {
+        menu();
+        std::vector<railway::Kalendar> kalendari;
+        spravka.Pokazat(railway::Grafiki_Kursirovaniya(sim, spravka.StrokEkrana(), kalendari));
+        railway::Proverka_Odnogo_Dnya(sim, kalendari);
+    });
 }
 
 }  // namespace console

@@ -1,10 +1,11 @@
 #pragma once
 // The console's other windows joined to the main window: the speed charts
 // among the train graphs and behind the backslash key, the driver order
-// dialog behind the station buttons.
+// dialog behind the station buttons, the reports behind "Справка...".
 #include "console/driver_order_dialog.h"
 #include "console/main_window.h"
 #include "console/platform.h"
+#include "console/reports_window.h"
 #include "graphs/speed_charts.h"
 
 namespace console {
@@ -24,5 +25,12 @@ void PodklyuchitSpeed(TForm1& form, graphs::TForm_Speed& speed);
 // and the grave-accent key do not act; closed, it hands the focus to a
 // shown graph window.
 void PodklyuchitZadanMash(TForm1& form, TForm_Zadan_Mash& dialog);
+
+// The reports "по составам", "по подходам" and "по графикам курсирования"
+// (Alt+F1, Alt+F2, Alt+F3): the menu bar folds away, the report is built
+// from the state of the moment and shown; after the running calendars the
+// same-day check of the plan.  While the window is active the main window's
+// navigation keys, Tab and the grave-accent key do not act.
+void PodklyuchitSpravka(TForm1& form, railway::Sim& sim, TForm_Spravka& spravka);
 
 }  // namespace console

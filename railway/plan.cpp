@@ -151,6 +151,19 @@ bool Prov_Kurs(Sim& sim, const TRec_Data_Plan_Form& row, int data) {
     }
 }
 
+const char* NevernyiKurs(const TRec_Data_Plan_Form& row) {
+    const bool est_nach = row.Data_Nach != 0;
+    const bool est_kon = row.Data_Kon != 0;
+    if (est_nach != est_kon) return "нет даты начала или конца курсирования";
+    if (est_nach && row.Periodichnost == 3) return "указан диапазон курсирования и формирование по датам";
+    if (row.Periodichnost > 4) return "неверно указана периодичность курсирования";
+    return nullptr;
+}
+
+void SoobshitNevernyiKurs(Sim& sim, const TRec_Data_Plan_Form& row, const char* oshibka) {
+    OshibkaKursa(sim, row.Nomer, oshibka);
+}
+
 void Prov_Plan_Form(Sim& sim, IPlanOcheredi& ocheredi) {
     const SimClock& c = sim.Clock;
     if (c.Min % 10 != 0 || c.Sek != 0 || c.Desyat_Sek != 1) return;

@@ -85,6 +85,14 @@ public:
 // pauses the simulation, shows its error and answers no.
 bool Prov_Kurs(Sim& sim, const TRec_Data_Plan_Form& row, int data);
 
+// The fault of a row's running dates that Prov_Kurs reports, whatever the
+// date: only one of the period dates, a period with listed dates, or an
+// unknown periodicity; null for a sound row.
+const char* NevernyiKurs(const TRec_Data_Plan_Form& row);
+// Reports that fault as Prov_Kurs does: the simulation paused, then the
+// error box naming the train.
+void SoobshitNevernyiKurs(Sim& sim, const TRec_Data_Plan_Form& row, const char* oshibka);
+
 // The ten-minute plan check (at minutes divisible by 10, second 0, tenth 1;
 // does nothing on other passes): the jam alert, then every row that is not a
 // turnaround working and is due within twelve hours is handed to its queue
