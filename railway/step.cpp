@@ -19,6 +19,26 @@ void NotifyPace(SimClock& c) {
 
 std::string SpeedLabel(int uskorenie) { return "x " + std::to_string(uskorenie + 1); }
 
+// Behind by more than this, the driver catches up at one due step per
+// kCatchUpMs.
+constexpr std::uint32_t kLagLimitMs = 150;
+constexpr std::uint32_t kCatchUpMs = 70;
+
+// The steps still owed are dropped: the next one is due 100 ms after now.
+void SbrosDolga(SimClock& c, std::uint32_t now) {
+    c.Tik_Baza = now;
+    c.Tik_Posl = now;
+}
+
+// A faster pace never makes up steps owed at the slower one: a backlog
+// beyond the lag limit is dropped when the speed-up rises, so the clock
+// never runs faster than the speed-up just chosen.
+void SbrosDolgaPriUskorenii(Sim& sim) {
+    SimClock& c = sim.Clock;
+    const std::uint32_t now = sim.S.ticks->Ticks();
+    if (now - c.Tik_Baza > kLagLimitMs) SbrosDolga(c, now);
+}
+
 // The clock and the calendar, with the clock picture.
 void TaktChasov(SimClock& c) {
     c.Desyat_Sek += 1;
@@ -88,16 +108,25 @@ int Timer1Timer(Sim& sim) {
     const std::uint32_t now = sim.S.ticks->Ticks();
     const std::uint32_t lag = now - c.Tik_Baza;
     // Behind by more than 150 ms: catch up at one due step per 70 ms.
-    if (lag > 150 && now - c.Tik_Posl < 70) return 0;
+    if (lag > kLagLimitMs && now - c.Tik_Posl < kCatchUpMs) return 0;
     c.Tik_Posl = now;
     if (lag < 100) return 0;
     c.Tik_Baza += 100;
     int passes = 0;
     // Uskorenie is read anew after every pass: a pass that returns to real
     // speed (a dispatcher message) or pauses ends the repetition.
+    std::uint32_t before = now;
     do {
         Takt(sim);
         ++passes;
+        // A pass that held the clock for longer than the lag limit had a box
+        // or a dialog open inside it.  The time the box was open is not owed:
+        // made up afterwards it would run the clock faster than its speed-up
+        // (at x 500, one batch per 70 ms is about x 700), so the steps go on
+        // from now.
+        const std::uint32_t after = sim.S.ticks->Ticks();
+        if (after - before > kLagLimitMs) SbrosDolga(c, after);
+        before = after;
     } while (c.Uskorenie > 0 && passes <= c.Uskorenie);
     return passes;
 }
@@ -173,6 +202,7 @@ void PaceFaster(Sim& sim) {
     SimClock& c = sim.Clock;
     if (!c.Running) return;
     if (c.Uskorenie < 499) c.Uskorenie += 1;
+    SbrosDolgaPriUskorenii(sim);
     c.Label_pause = SpeedLabel(c.Uskorenie);
     NotifyPace(c);
 }
@@ -182,8 +212,7 @@ void PaceReal(Sim& sim) {
     if (!c.Running || c.Uskorenie <= 0) return;
     c.Uskorenie_Pred = c.Uskorenie;
     c.Uskorenie = 0;
-    c.Tik_Baza = sim.S.ticks->Ticks();
-    c.Tik_Posl = c.Tik_Baza;
+    SbrosDolga(c, sim.S.ticks->Ticks());
     c.Label_pause.clear();
     NotifyPace(c);
 }
@@ -192,6 +221,7 @@ void PaceBack(Sim& sim) {
     SimClock& c = sim.Clock;
     if (!c.Running || c.Uskorenie != 0 || c.Uskorenie_Pred <= 0) return;
     c.Uskorenie = c.Uskorenie_Pred;
+    SbrosDolgaPriUskorenii(sim);
     c.Label_pause = SpeedLabel(c.Uskorenie);
     NotifyPace(c);
 }

@@ -1,5 +1,6 @@
 // The simulated clock and calendar, the clock picture, the pacing of steps
 // against a hand-set tick counter, the speed-up and the pause.
+#include "railway/dispatcher.h"
 #include "railway/step.h"
 
 #include <gtest/gtest.h>
@@ -306,6 +307,86 @@ TEST(Pace, RealSpeedAndResumeDropTheOwedSteps) {
         int passes = 0;
         for (std::uint32_t t = 5001; t <= 5300; ++t) passes += h.At(t);
         EXPECT_EQ(passes, 3);
+    }
+}
+
+// A box open for thirty seconds inside a step at x 500, then the pace back
+// to x 500: from then on the clock runs at x 500, never faster, whether the
+// box held the steps or ran them under itself.
+TEST(Pace, NothingOwedFromABoxIsMadeUp) {
+    enum Box { Message, MessageStepsUnder, HoldingDialog };
+    struct Row {
+        const char* what;
+        Box box;
+    };
+    const Row rows[] = {
+        {"a dispatcher's message holding the steps", Message},
+        {"a dispatcher's message running the steps under it", MessageStepsUnder},
+        {"a dialog holding the steps at x 500", HoldingDialog},
+    };
+    constexpr std::uint32_t kOpenMs = 30000;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        HandClock h(0);
+        // The box: real time passes while it is open; a box that keeps the
+        // steps running drives the timer handler every millisecond.
+        struct Okno final : IDialogs {
+            HandClock* h = nullptr;
+            bool stepsUnder = false;
+            int shown = 0;
+            bool Show(const BoxRequest&) override {
+                ++shown;
+                const std::uint32_t until = h->ticks.now + kOpenMs;
+                if (!stepsUnder) {
+                    h->ticks.now = until;
+                    return true;
+                }
+                while (h->ticks.now < until) h->At(h->ticks.now + 1);
+                return true;
+            }
+        } okno;
+        okno.h = &h;
+        okno.stepsUnder = r.box == MessageStepsUnder;
+        h.sim.S.dialogs = &okno;
+        // The first time line of the graphs (at 00:00:10) opens the box.
+        struct Grafik final : ITrainGraphs {
+            Sim* sim = nullptr;
+            Box box = Message;
+            bool done = false;
+            void LiniyaVremeni(int) override {
+                if (done) return;
+                done = true;
+                if (box == HoldingDialog) {
+                    sim->S.dialogs->Show(BoxRequest{});
+                } else {
+                    Soobsh_Disp(*sim, "601-й прибыл в 7 мин.", 0, kDialogInfo, kZvukSoobsh);
+                }
+            }
+        } grafik;
+        grafik.sim = &h.sim;
+        grafik.box = r.box;
+        h.sim.S.graphs = &grafik;
+        h.Start();
+        for (int i = 0; i < 499; ++i) PaceFaster(h.sim);
+        std::uint32_t t = 0;
+        while (okno.shown == 0 && t < 1000) h.At(++t);
+        ASSERT_EQ(okno.shown, 1);
+        if (r.box != HoldingDialog) {
+            EXPECT_EQ(h.sim.Clock.Uskorenie, 0);
+            PaceBack(h.sim);  // Backspace right after OK
+        }
+        ASSERT_EQ(h.sim.Clock.Uskorenie, 499);
+        auto tenths = [&] {
+            const SimClock& c = h.sim.Clock;
+            return ((static_cast<long>(c.Chas) * 60 + c.Min) * 60 + c.Sek) * 10 + c.Desyat_Sek;
+        };
+        // Two seconds of timer events, one per millisecond: twenty due steps
+        // of 500 passes, and at most one batch more for the step falling due
+        // at the edge.
+        const long t0 = tenths();
+        for (std::uint32_t ms = 1; ms <= 2000; ++ms) h.At(h.ticks.now + 1);
+        EXPECT_GE(tenths() - t0, 19 * 500);
+        EXPECT_LE(tenths() - t0, 21 * 500) << "caught up faster than x 500";
     }
 }
 
