@@ -162,7 +162,9 @@ bool TPult::RouteKey(int key, Qt::KeyboardModifiers mods) {
     TAction* a = MatchAction(key, mods);
     if (!a) return false;
     curMods_ = ShiftCtrl(mods);
+    routingKey_ = LatinKey(key);
     a->execute(*a);
+    routingKey_ = 0;
     return true;
 }
 
@@ -214,6 +216,8 @@ void TPult::StationAction(const TAction& a, int n) {
 
 void TPult::RoutedPress(int n, bool stationShift, Qt::KeyboardModifiers mods) {
     if (form_.Knopka_Najata == 1) return;
+    held_ = n;
+    heldKey_ = routingKey_;
     // With the buttons shown the key works the button as Space would, so
     // that it shows pressed; the Shift of that moment goes with it.
     if (nastr_.CheckBox_Pokaz_Knopki) {
@@ -284,6 +288,11 @@ void TPult::EndDown() {
     down_ = nullptr;
 }
 
+void TPult::SchemeMouseUp() {
+    EndDown();
+    held_ = 0;
+}
+
 void TPult::ButtonKeyUp(int n) {
     if (QPushButton* b = Button(n)) b->setDown(false);
     if (n == kPodsvet) {
@@ -342,6 +351,10 @@ bool TPult::eventFilter(QObject* watched, QEvent* e) {
         auto* k = static_cast<QKeyEvent*>(e);
         const int n = ButtonNumber(watched);
         if (n != 0 && k->key() == kSpace) {
+            if (form_.Knopka_Najata == 0) {
+                held_ = n;
+                heldKey_ = kSpace;
+            }
             ButtonKeyDown(n, kSpace, ShiftCtrl(k->modifiers()));
             return true;
         }
@@ -356,10 +369,20 @@ bool TPult::eventFilter(QObject* watched, QEvent* e) {
         // ends the press.
         if (k->isAutoRepeat()) return n != 0;
         EndDown();
+        // The release of the key that pressed a control ends that press.
+        const int held = held_ != 0 && LatinKey(k->key()) == heldKey_ ? held_ : 0;
+        if (held != 0) held_ = 0;
         // A console key pressed while another window of the program is
         // active is released there: any key-up in another window frees the
         // latch, so that the next key works.
         if (QWidget* w = static_cast<QWidget*>(watched)->window(); w && w != &form_) form_.Knopka_Najata = 0;
+        // The release of "Подсвет" takes the highlight back whichever widget
+        // has the keyboard focus: a focused console button would otherwise
+        // take the key-up as its own and leave the highlight on.
+        if (held == kPodsvet) {
+            ButtonKeyUp(kPodsvet);
+            return n != 0;
+        }
         if (n == 0) return false;
         ButtonKeyUp(n);
         return true;

@@ -70,6 +70,9 @@ public:
     // The releases.
     void ButtonKeyUp(int n);
     void ButtonMouseUp(int n);
+    // The mouse released on the scheme: a station pressed by a scheme click
+    // no longer shows its button pressed.
+    void SchemeMouseUp();
 
     // The keys without a button.
     void ActionPlusExecute();
@@ -117,6 +120,9 @@ private:
     railway::Sim& sim_;
     WindowSettings& nastr_;
     QPushButton* down_ = nullptr;  // the button shown pressed by a routed key
+    int held_ = 0;                   // the control a key or a scheme click is holding pressed, 0 none
+    int heldKey_ = 0;                // the key holding it (0 for a scheme click)
+    int routingKey_ = 0;             // the key of the binding being executed
     Qt::KeyboardModifiers curMods_;  // Shift and Ctrl of the key or click being routed
 };
 

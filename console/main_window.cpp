@@ -371,6 +371,7 @@ void TForm1::Image_mnemMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, 
 }
 
 void TForm1::Image_mnemMouseUp() {
+    if (Pult) Pult->SchemeMouseUp();
     Knopka_Najata = 0;
     if (sim_.Podsvet_Vkl == 1) railway::PodsvetStanz(sim_, 0, 1);
 }

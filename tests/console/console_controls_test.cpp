@@ -266,17 +266,60 @@ TEST(ConsoleControls, ReleaseOnAFocusedButton) {
     k.Key(Qt::Key_F1);
     k.Key(Qt::Key_Space);
     EXPECT_EQ(k.sim.Nom_Vibr_Stanz, 2);
-    // PgUp shows the highlight; its release reaches the focused station
-    // button, which frees the latch but leaves the highlight on...
-    k.Press(Qt::Key_PageUp);
-    EXPECT_EQ(k.sim.Podsvet_Vkl, 1);
-    k.Release(Qt::Key_PageUp);
+}
+
+// Every release reaches the control it belongs to, whichever widget has the
+// keyboard focus: PgUp's release takes the highlight back, and the mouse
+// released on the scheme ends the pressed look of the station it selected.
+TEST(ConsoleControls, ReleaseEndsThePressWhereverTheFocusIs) {
+    struct Case {
+        const char* what;
+        int focus;  // the console button with the keyboard focus, 0 none
+    };
+    const Case cases[] = {{"a station button", 18}, {"a route key", 6}, {"a mode button", 31}, {"no button", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Console k;
+        ASSERT_TRUE(k.active);
+        k.Key(Qt::Key_F2);
+        if (c.focus != 0) {
+            k.Button(c.focus)->setFocus(Qt::OtherFocusReason);
+            ASSERT_EQ(QApplication::focusWidget(), k.Button(c.focus));
+        } else if (QWidget* f = QApplication::focusWidget()) {
+            f->clearFocus();
+        }
+        k.Press(Qt::Key_PageUp);
+        k.Repeat(Qt::Key_PageUp);
+        EXPECT_EQ(k.sim.Podsvet_Vkl, 1);
+        EXPECT_TRUE(k.Button(29)->isDown());
+        k.Release(Qt::Key_PageUp);
+        EXPECT_EQ(k.sim.Podsvet_Vkl, 0) << "the highlight stayed on after PgUp was released";
+        EXPECT_EQ(k.form->Knopka_Najata, 0);
+        EXPECT_FALSE(k.Button(29)->isDown());
+        if (c.focus == 0) continue;
+        // Another key pressed while PgUp holds the latch: its release on the
+        // focused button frees the latch, and the highlight stays while PgUp
+        // is down.
+        k.Press(Qt::Key_PageUp);
+        k.Press(Qt::Key_Q);
+        k.Release(Qt::Key_Q);
+        EXPECT_EQ(k.sim.Podsvet_Vkl, 1);
+        k.Release(Qt::Key_PageUp);
+        EXPECT_EQ(k.sim.Podsvet_Vkl, 0);
+    }
+    // A scheme click selects the station through its button, which shows
+    // pressed only while the mouse is down.
+    Console k;
+    ASSERT_TRUE(k.active);
+    QTest::mousePress(k.form->Image_mnem, Qt::LeftButton, Qt::NoModifier, QPoint(150 + 450, 270));
+    EXPECT_EQ(k.sim.Nom_Vibr_Stanz, 2);
+    EXPECT_TRUE(k.Button(18)->isDown());
+    QTest::mouseRelease(k.form->Image_mnem, Qt::LeftButton, Qt::NoModifier, QPoint(150 + 450, 270));
+    EXPECT_FALSE(k.Button(18)->isDown()) << "the station button stays drawn pressed";
     EXPECT_EQ(k.form->Knopka_Najata, 0);
-    EXPECT_EQ(k.sim.Podsvet_Vkl, 1);
-    // ...until the next release of "Подсвет" itself.
-    k.ClickButton(29);
-    EXPECT_EQ(k.sim.Podsvet_Vkl, 0);
-    EXPECT_EQ(k.form->Knopka_Najata, 0);
+    k.ClickScheme(3);
+    EXPECT_EQ(k.sim.Nom_Vibr_Stanz, 3);
+    for (int n = 17; n <= 28; ++n) EXPECT_FALSE(k.Button(n)->isDown()) << n;
 }
 
 TEST(ConsoleControls, ModePermissionAndHighlightKeys) {
