@@ -3,6 +3,7 @@
 #include "railway/messages.h"
 
 #include "railway/lookups.h"
+#include "railway/topology.h"
 
 #include <cstdio>
 #include <optional>
@@ -378,6 +379,23 @@ void PodsvetStanz(Sim& sim, int code, int setFlag) {
     for (const TRec_Data_Str& d : strelki) {
         if (d.Stanz != st || !Svobodna(sim, d.Sekz)) continue;
         UstSostSekz(sim, d.Sekz, code != 0 ? kSekzPodsvetVkl : kSekzPodsvetVikl);
+    }
+    // A throat whose way to the tracks a special state picks (a switch group
+    // byte) has no switch of its own: its section's lamps stand for the
+    // throat's switches and take the highlight as theirs would.
+    const std::size_t kol = sim.M.Kol_Sekz();
+    for (std::size_t s = 1; s < kol; ++s) {
+        const auto sekz = static_cast<unsigned>(s);
+        if (DataStrSekz(sim.M, static_cast<std::uint16_t>(sekz)) != nullptr || !Svobodna(sim, static_cast<int>(sekz)))
+            continue;
+        bool gorlovina = false;
+        for (unsigned sel : {kSlSelector0, kSlSelector1}) {
+            const unsigned v = SlSekz(sim.M, sekz, sel);
+            if (v < kSelGroup || v >= kSelFlag) continue;
+            const unsigned put = SlSekz(sim.M, sekz, sel + 1);
+            gorlovina = gorlovina || Stanz_Put_Sekz(sim.M, put, 1) == st;
+        }
+        if (gorlovina) UstSostSekz(sim, static_cast<int>(sekz), code != 0 ? kSekzPodsvetVkl : kSekzPodsvetVikl);
     }
 }
 

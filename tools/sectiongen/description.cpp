@@ -217,6 +217,7 @@ void ParseLine(const Line& l, Description& d) {
         if (l.Has("place")) Pair(l, l.Str("place"), s.placeX, s.placeY);
         s.lift = l.Int("lift", 0);
         s.separator = l.Int("separator", 0);
+        s.branchDy = l.Int("branch_dy", 0);
         s.gap = l.Int("gap", 2);
         s.permissions = l.Str("permissions") == "yes";
         if (s.permissions) {
@@ -273,6 +274,7 @@ void ParseLine(const Line& l, Description& d) {
         s.firstLamp = ToLamp(l, l.Str("lamps", "auto"));
         s.leftDy = l.Int("left_dy", 0);
         s.rightDy = l.Int("right_dy", 0);
+        s.plainRight = l.Str("plain_right") == "yes";
         if (!d.stretches.emplace(s.number, s).second) l.Fail("stretch " + std::to_string(s.number) + " twice");
     } else if (k == "throat") {
         d.throats.push_back({l.Arg(0), l.Arg(1), l.Arg(2)});
@@ -286,6 +288,13 @@ void ParseLine(const Line& l, Description& d) {
         }
     } else if (k == "lamp") {
         d.extraLamps.push_back({l.Arg(0), l.Int("st", 0)});
+        if (l.Str("at") == "branch") d.branchLamps.insert(l.Arg(0));
+    } else if (k == "label") {
+        Description::Label lab{l.Int("st", 0), l.Str("text"), l.Str("at")};
+        if (lab.text.empty()) l.Fail("label without a text");
+        if (lab.where != "left" && lab.where != "right" && lab.where != "branch")
+            l.Fail("label at= takes left, right or branch");
+        d.labels.push_back(lab);
     } else if (k == "close") {
         d.closePairs.push_back({l.Arg(0), l.Arg(1)});
     } else if (k == "thread") {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -65,6 +66,7 @@ struct Station {
     int placeX = 0, placeY = 0, lift = 0, separator = 0, gap = 0;
     bool permissions = false;  // РОЧ/РОН lamps
     LampRef roch, ron;
+    int branchDy = 0;          // drawing: the second approach on one side comes in on a band this far from the main band
     bool autoRoutes = false;   // train and shunting routes derived from the track layout
     bool someRoutes = false;   // only those routes that the layout allows (no error for the others)
 };
@@ -79,6 +81,9 @@ struct Stretch {
     int speed = 80, speedFreight = 80;
     LampRef firstLamp;         // first block lamp (the others follow)
     int leftDy = 0, rightDy = 0;  // drawing: vertical offsets of the ends
+    // drawing: the right end is measured from the left station's place, so
+    // that the right station's РОЧ lamp is drawn at its other stretch only
+    bool plainRight = false;
     int line = 0;
 };
 
@@ -113,7 +118,17 @@ struct Description {
     std::vector<std::array<int, 4>> queues;
     std::array<int, 12> numberRanges{};
     std::vector<std::pair<int, int>> closePairs;  // (signal, section)
-    std::vector<std::pair<int, int>> extraLamps;  // (lamp, station): lamps on no section, placed on the station's fragment
+    // Lamps on no section, placed on the station's fragment: (lamp, station);
+    // those marked at=branch are signals on the station's branch band.
+    std::vector<std::pair<int, int>> extraLamps;
+    std::set<int> branchLamps;
+    // Labels on the panel: where a line leaves the scheme or comes in.
+    struct Label {
+        int station = 0;
+        std::string text;   // UTF-8, capitals of the plate font
+        std::string where;  // left, right or branch
+    };
+    std::vector<Label> labels;
     std::vector<Thread> threads;
     std::vector<PlanRow> plan;
 };

@@ -10,8 +10,10 @@
 #include "railway/bmp4.h"
 #include "railway/raster.h"
 #include "railway/scheme_palette.h"
+#include "railway/track_names.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -440,20 +442,52 @@ constexpr int kFragW = 170, kCellW = 180, kCellH = 175, kNamesH = 150, kPerRow =
 // the main band and where the tracks begin and end.
 constexpr int kLadderStart = 16, kTrackLeft = 40, kTrackRight = 125, kLadderEnd = 149;
 
-// Small digits, 3 x 5 pixels, for the track numbers.
-void DrawNumber(railway::Raster& r, int value, int centreX, int top) {
+// Small glyphs, 3 x 5 pixels, for the track names under the tracks: the
+// digits, the Latin I of the main track and the Cyrillic А of the tracks
+// numbered above 100.
+const char* const* SmallGlyph(char32_t c) {
     static const char* const kDigits[10][5] = {
         {"###", "#.#", "#.#", "#.#", "###"}, {".#.", "##.", ".#.", ".#.", "###"}, {"###", "..#", "###", "#..", "###"},
         {"###", "..#", ".##", "..#", "###"}, {"#.#", "#.#", "###", "..#", "..#"}, {"###", "#..", "###", "..#", "###"},
         {"###", "#..", "###", "#.#", "###"}, {"###", "..#", ".#.", ".#.", ".#."}, {"###", "#.#", "###", "#.#", "###"},
         {"###", "#.#", "###", "..#", "###"}};
-    const std::string text = std::to_string(value);
+    static const char* const kI[5] = {"###", ".#.", ".#.", ".#.", "###"};
+    static const char* const kA[5] = {".#.", "#.#", "###", "#.#", "#.#"};
+    if (c >= U'0' && c <= U'9') return kDigits[c - U'0'];
+    if (c == U'I') return kI;
+    if (c == U'А') return kA;
+    return nullptr;
+}
+
+// The track's name as the texts write it (Put_Str with the bare pattern:
+// I, 2, IА, 5А), centred under its band.
+void DrawTrackName(railway::Raster& r, int code, int centreX, int top) {
+    railway::NullDialogs none;
+    const std::u32string text = Utf32(railway::Put_Str(none, code, ""));
     int x = centreX - (4 * static_cast<int>(text.size()) - 1) / 2;
-    for (char c : text) {
+    for (char32_t c : text) {
+        const char* const* g = SmallGlyph(c);
+        if (g == nullptr) Fail("track code " + std::to_string(code) + ": the small font has no letter for its name");
         for (int yy = 0; yy < 5; ++yy)
             for (int xx = 0; xx < 3; ++xx)
-                if (kDigits[c - '0'][yy][xx] == '#') r.Set(x + xx, top + yy, railway::kPalBlack);
+                if (g[yy][xx] == '#') r.Set(x + xx, top + yy, railway::kPalBlack);
         x += 4;
+    }
+}
+
+// A text in the plate font, black on the background, from (x, top).
+int TextWidth(const std::u32string& text) {
+    int w = 0;
+    for (char32_t c : text) w += static_cast<int>(Glyph(c)[0].size()) + 1;
+    return w - 1;
+}
+void DrawText(railway::Raster& r, const std::u32string& text, int x, int top) {
+    for (char32_t c : text) {
+        const auto& g = Glyph(c);
+        for (int yy = 0; yy < 7; ++yy)
+            for (std::size_t xx = 0; xx < g[yy].size(); ++xx)
+                if (g[yy][xx] == '#') r.Set(x + static_cast<int>(xx), top + yy, railway::kPalBlack);
+        x += static_cast<int>(g[0].size()) + 1;
     }
 }
 
@@ -518,7 +552,12 @@ void LayOutPanel(Built& b) {
         f.right = f.left + kFragW - 1;
         f.bottom = f.top + kCellH - 11;
         f.anchorX = f.left + 85;
-        f.anchorY = f.top + 10;
+        // A branch band or a label above the main band takes room above it
+        // in the cell.
+        int above = st.branchDy < 0 ? 10 - st.branchDy : 0;
+        for (auto& lab : d.labels)
+            if (lab.station == n && lab.where != "branch") above = std::max(above, 12);
+        f.anchorY = f.top + 10 + above;
         b.fragments[n] = f;
 
         // Track rows by code, main track first.
@@ -558,8 +597,8 @@ void LayOutPanel(Built& b) {
             // Insulating joints where the track section begins and ends.
             r.FillRect(f.left + kTrackLeft + 4, y - 1, 1, 3, railway::kPalFon);
             r.FillRect(f.left + kTrackRight - 4, y - 1, 1, 3, railway::kPalFon);
-            // The track's number under its band, in the middle.
-            DrawNumber(r, d.sections.at(tracks[i]).trackCode, f.left + 83, y + 4);
+            // The track's name under its band, in the middle.
+            DrawTrackName(r, d.sections.at(tracks[i]).trackCode, f.left + 83, y + 4);
         }
         auto place = [&](int lamp, int x, int y, int shape) {
             if (lamp == 0 || b.places.count(lamp)) return;
@@ -628,6 +667,19 @@ void LayOutPanel(Built& b) {
                 }
             }
         }
+        // A second approach on the left comes in on a band of its own above
+        // or below the main band, which joins the main band by a diagonal
+        // just after the throat.
+        const int branchY = st.branchDy != 0 ? f.anchorY + st.branchDy : 0;
+        constexpr int kBranchEnd = 52, kBranchJoin = 64;
+        if (branchY != 0) {
+            r.FillRect(f.left, branchY - 2, kBranchEnd + 1, 5, railway::kPalBlack);
+            const int dy = f.anchorY - branchY, steps = 4 * std::abs(dy);
+            for (int k = 0; k <= steps; ++k)
+                r.FillRect(f.left + kBranchEnd + (kBranchJoin - kBranchEnd) * k / steps - 1,
+                           branchY + dy * k / steps - 1, 3, 3, railway::kPalBlack);
+        }
+        std::map<int, int> bandY;  // section -> the row of its band
         int spare = 0;
         std::map<std::pair<int, int>, int> slotUse;  // (side, distance) -> sections already there
         for (auto& [sn, s] : d.sections) {
@@ -642,9 +694,14 @@ void LayOutPanel(Built& b) {
             else
                 x = f.left + 116 + 13 * (it->second.second - 1);
             x = std::max(f.left + 1, std::min(x, f.right - 11));
-            // A second section at the same place goes one track row lower, on a band of its own.
-            const int y = f.anchorY - 1 + kRowH * level;
-            if (level > 0) r.FillRect(it->second.first == 0 ? f.left : x - 2, y - 1, it->second.first == 0 ? x + 14 - f.left : f.right - x + 3, 5, railway::kPalBlack);
+            // A second section at the same place goes on the branch band, or
+            // one track row lower on a band of its own.
+            const bool onBranch = level > 0 && branchY != 0 && it->second.first == 0;
+            const int y = onBranch ? branchY - 1 : f.anchorY - 1 + kRowH * level;
+            if (level > 0 && !onBranch)
+                r.FillRect(it->second.first == 0 ? f.left : x - 2, y - 1,
+                           it->second.first == 0 ? x + 14 - f.left : f.right - x + 3, 5, railway::kPalBlack);
+            bandY[sn] = y + 1;
             bool isSwitch = false;
             for (auto& ss : b.switchSections)
                 if (ss.section == sn && level == 0 && it != side.end() && it->second.second == 1 && tracks.size() > 1) {
@@ -676,12 +733,34 @@ void LayOutPanel(Built& b) {
             place(lamp, x, y, 3);
         }
         int extra = 0;
-        for (auto& [lamp, st] : d.extraLamps)
-            if (st == n) place(lamp, f.left + 30 + 8 * extra++, f.bottom - 6, 4);
+        for (auto& [lamp, at] : d.extraLamps) {
+            if (at != n) continue;
+            if (d.branchLamps.count(lamp)) {
+                if (branchY == 0) Fail("lamp " + std::to_string(lamp) + ": station " + std::to_string(n) + " has no branch band");
+                placeSignal(lamp, f.left + kBranchEnd - 8, branchY - 7, 0);
+            } else {
+                place(lamp, f.left + 30 + 8 * extra++, f.bottom - 6, 4);
+            }
+        }
+        // Labels where a line leaves the scheme or comes in.
+        for (auto& lab : d.labels) {
+            if (lab.station != n) continue;
+            const std::u32string text = Utf32(lab.text);
+            for (char32_t c : text)
+                if (Glyph(c).empty()) Fail("label '" + lab.text + "': the plate font has no such letter");
+            if (lab.where == "left") DrawText(r, text, f.left + 2, f.anchorY - 20);
+            if (lab.where == "right") DrawText(r, text, f.right - 1 - TextWidth(text), f.anchorY - 20);
+            if (lab.where == "branch") {
+                if (branchY == 0) Fail("label '" + lab.text + "': station " + std::to_string(n) + " has no branch band");
+                DrawText(r, text, f.left + 2, branchY - 16);
+            }
+        }
         // Entry signals that stand on the stretches' end sections.
         for (auto& [k, s] : d.stretches) {
-            if (s.right == n) placeSignal(s.entry1.number, f.left + 2, f.anchorY - 7, 1);
-            if (s.left == n) placeSignal(s.entry0.number, f.right - 5, f.anchorY - 7, 0);
+            // On the band of the section the stretch joins.
+            auto rowOfJoin = [&](int join) { return bandY.count(join) ? bandY[join] : f.anchorY; };
+            if (s.right == n) placeSignal(s.entry1.number, f.left + 2, rowOfJoin(s.join1) - 7, 1);
+            if (s.left == n) placeSignal(s.entry0.number, f.right - 5, rowOfJoin(s.join0) - 7, 0);
         }
     }
     for (auto [x, y] : masts) {
@@ -752,7 +831,17 @@ std::string DataDat(const Built& b) {
     w.Comment("left station, right station, end offsets, block sections drawn, arrows, first and last block lamp, first section");
     for (auto& [k, s] : d.stretches) {
         const int first = b.blockFirst.at(k);
-        w.Row({s.left, s.right, 86, Offset(s.leftDy), Offset(-86), Offset(s.rightDy), 1, b.arrows.at(k).first,
+        int right = s.right, dx = -86, dy = s.rightDy;
+        if (s.plainRight) {
+            // Measured from the left station: the right station's РОЧ lamp
+            // then stands only at its other stretch.
+            const Station& l = d.stations.at(s.left);
+            const Station& rs = d.stations.at(s.right);
+            right = s.left;
+            dx = rs.placeX - 86 - l.placeX;
+            dy = rs.placeY + s.rightDy - l.placeY;
+        }
+        w.Row({s.left, right, 86, Offset(s.leftDy), Offset(dx), Offset(dy), 1, b.arrows.at(k).first,
                b.arrows.at(k).second, first, first + s.last - s.first, s.first},
               "stretch " + std::to_string(k));
     }
