@@ -381,8 +381,8 @@ void PodsvetStanz(Sim& sim, int code, int setFlag) {
         UstSostSekz(sim, d.Sekz, code != 0 ? kSekzPodsvetVkl : kSekzPodsvetVikl);
     }
     // A throat whose way to the tracks a special state picks (a switch group
-    // byte) has no switch of its own: its section's lamps stand for the
-    // throat's switches and take the highlight as theirs would.
+    // byte) has no switch of its own: the free throat section's lamp stands
+    // for the throat's switches and takes the highlight as theirs would.
     const std::size_t kol = sim.M.Kol_Sekz();
     for (std::size_t s = 1; s < kol; ++s) {
         const auto sekz = static_cast<unsigned>(s);
@@ -395,7 +395,8 @@ void PodsvetStanz(Sim& sim, int code, int setFlag) {
             const unsigned put = SlSekz(sim.M, sekz, sel + 1);
             gorlovina = gorlovina || Stanz_Put_Sekz(sim.M, put, 1) == st;
         }
-        if (gorlovina) UstSostSekz(sim, static_cast<int>(sekz), code != 0 ? kSekzPodsvetVkl : kSekzPodsvetVikl);
+        int lamp = 0;
+        if (gorlovina && SekzLamp(sim, static_cast<int>(sekz), lamp) && lamp != 0) UstLampMig(sim, lamp, code != 0 ? 2 : 0);
     }
 }
 

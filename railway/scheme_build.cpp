@@ -62,6 +62,7 @@ std::uint16_t SchemeBuild::Fragm(int station, int k) const {
 
 void SchemeBuild::Kopir_Elem(const AtlasRect& e, int x, int y, int lamp, AtlasSpot spot) {
     Scheme.CopyRect(Atlas, e.l, e.t, e.Width(), e.Height(), x, y);
+    if (Copies) Copies->push_back({x, y, e.Width(), e.Height(), e, 0});
     if (lamp != 0) RegLamp(lamp, x + spot.x - e.l, y + spot.y - e.t, 11);
 }
 
@@ -137,6 +138,7 @@ void DrawStation(SchemeBuild& b, int n) {
 
     // The hand-drawn fragment, its anchor on the view place.
     b.Scheme.CopyRect(b.Panel, l, t, r - l + 1, bt - t + 1, X - ax + l, Y - ay + t);
+    if (b.Copies) b.Copies->push_back({X - ax + l, Y - ay + t, r - l + 1, bt - t + 1, AtlasRect{l, t, r, bt}, n});
 
     // The fragment's own lamps.
     const DataFile& d = b.M.Data;
@@ -218,7 +220,7 @@ bool ProrisMnemoshemi(SchemeBuild& b) {
     ProvLampNumbers(b);
     for (int n = 1; n <= b.StationCount(); ++n) DrawStation(b, n);
 
-    RisPeregony(b.S, b.Atlas, StretchDrawOptions{b.Vid, b.Vse_Tochki});
+    RisPeregony(b.S, b.Atlas, StretchDrawOptions{b.Vid, b.Vse_Tochki, b.Copies});
     return true;
 }
 

@@ -12,9 +12,11 @@
 #include "railway/raster.h"
 #include "railway/services.h"
 #include "railway/sim.h"
+#include "railway/stretch_draw.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace railway {
 
@@ -58,6 +60,9 @@ struct SchemeBuild {
     const Raster& Panel;  // the panel bitmap "Molk.bmp"
     const Raster& Atlas;  // the element atlas
     IDialogs& Dialogs;
+
+    // When set, every copy of the build is listed here (the layout checks).
+    std::vector<ElementCopy>* Copies = nullptr;
 
     int Vid = 1;              // selected view (SpinEdit_Vid), 1-based
     bool Vse_Tochki = false;  // full block-section layout of the stretches (CheckBox_Vse_Tochki)

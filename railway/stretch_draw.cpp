@@ -43,9 +43,8 @@ int HalfEven(int a) {
 
 int FloorDiv2(int a) { return static_cast<int>(std::floor(a / 2.0)); }
 
-void Put(Sim& sim, const Raster& atlas, const Elem& e, int x, int y, int lamp) {
-    KopirElemPereg(sim, atlas, e.l, e.t, e.r, e.b, x, y, lamp, e.lx, e.ly);
-}
+struct Ctx;
+void Put(Ctx& c, const Elem& e, int x, int y, int lamp);
 
 void Band(Raster& r, int xa, int xb, int y) {
     if (xb < xa) return;
@@ -86,10 +85,15 @@ struct Ctx {
 
     // Places a block section with its element's left edge at x on row y.
     void Sec(const Elem& e, int x, int y, int lamp) {
-        Put(sim, atlas, e, x, y - 2, lamp);
+        Put(*this, e, x, y - 2, lamp);
         drawn.push_back({x + (kS1.l - e.l), y});
     }
 };
+
+void Put(Ctx& c, const Elem& e, int x, int y, int lamp) {
+    KopirElemPereg(c.sim, c.atlas, e.l, e.t, e.r, e.b, x, y, lamp, e.lx, e.ly);
+    if (c.opt.copies) c.opt.copies->push_back({x, y, e.r - e.l + 1, e.b - e.t + 1, AtlasRect{e.l, e.t, e.r, e.b}, 0});
+}
 
 void CompactBlocks(Ctx& c) {
     const int F = c.F, L = c.Lst;
@@ -102,7 +106,7 @@ void CompactBlocks(Ctx& c) {
         case 2:
             c.Sec(kS1, c.x0, c.y0, F);
             c.Sec(kS1, c.x1 - 14, c.y1, L);
-            Put(c.sim, c.atlas, kJoint, fw ? c.mx - 1 : c.W - 6, c.y0 - 2, 0);
+            Put(c, kJoint, fw ? c.mx - 1 : c.W - 6, c.y0 - 2, 0);
             break;
         case 3:
             c.Sec(kS2, c.x0, c.y0, F);
@@ -114,7 +118,7 @@ void CompactBlocks(Ctx& c) {
             c.Sec(kS1, c.x0 + 18, c.y0, F + 1);
             c.Sec(kS3, c.x1 - 17, c.y1, L);
             c.Sec(kS1, c.x1 - 32, c.y1, L - 1);
-            Put(c.sim, c.atlas, kJoint, fw ? c.mx - 1 : c.W - 6, c.y0 - 2, 0);
+            Put(c, kJoint, fw ? c.mx - 1 : c.W - 6, c.y0 - 2, 0);
             break;
         default:
             if (c.w0 != 0) {
@@ -176,8 +180,8 @@ void Signals(Ctx& c, std::uint16_t w7, std::uint16_t w8) {
     const std::size_t k = c.drawn.size();
     for (std::size_t i = 0; i < k; ++i) {
         const Placed& p = c.drawn[i];
-        if (w7 != 0 && i + 1 != k) Put(c.sim, c.atlas, kSigL, p.bx + 3, p.y - 11, 0);
-        if (w8 != 0 && i != 0) Put(c.sim, c.atlas, kSigR, p.bx - 3, p.y + 7, 0);
+        if (w7 != 0 && i + 1 != k) Put(c, kSigL, p.bx + 3, p.y - 11, 0);
+        if (w8 != 0 && i != 0) Put(c, kSigR, p.bx - 3, p.y + 7, 0);
     }
 }
 
@@ -275,17 +279,17 @@ void RisPeregon(Sim& sim, const Raster& atlas, const StretchDrawOptions& opt, st
         else { px = c.W - 44; py = c.y0 - 17; }
         py -= lift;
         if (c.x0 > c.x1) {
-            Put(sim, atlas, kArrowL, px, py, A + 1);
+            Put(c, kArrowL, px, py, A + 1);
             px = 21;
             py = c.y1 - 17 - lift;
         }
         const int roch = FragmWord(sim, c.w1, 9);
         if (c.w1 != 0 && roch != 0) {
             const int ex = px - (kArrowL.l - kArrowLLab.l), ey = py - (kArrowL.t - kArrowLLab.t);
-            Put(sim, atlas, kArrowLLab, ex, ey, A);
+            Put(c, kArrowLLab, ex, ey, A);
             RegLamp(sim, roch, ex + kRochX - kArrowLLab.l, ey + kRochY - kArrowLLab.t, 11);
         } else {
-            Put(sim, atlas, kArrowL, px, py, A);
+            Put(c, kArrowL, px, py, A);
         }
     }
 
@@ -296,14 +300,14 @@ void RisPeregon(Sim& sim, const Raster& atlas, const StretchDrawOptions& opt, st
         else if (c.w1 != 0 && c.x0 <= c.x1) { px = c.mx - 9; py = c.y0 + 7; }
         else { px = c.W - 42; py = c.y0 + 7; }
         py += lift;
-        if (c.x0 > c.x1) Put(sim, atlas, kArrowR, 23, c.y1 + 7 + lift, B + 1);
+        if (c.x0 > c.x1) Put(c, kArrowR, 23, c.y1 + 7 + lift, B + 1);
         const int ron = FragmWord(sim, c.w0, 10);
         if (c.w0 != 0 && ron != 0) {
             const int ex = px - (kArrowR.l - kArrowRLab.l), ey = py - (kArrowR.t - kArrowRLab.t);
-            Put(sim, atlas, kArrowRLab, ex, ey, B);
+            Put(c, kArrowRLab, ex, ey, B);
             RegLamp(sim, ron, ex + kRonX - kArrowRLab.l, ey + kRonY - kArrowRLab.t, 11);
         } else {
-            Put(sim, atlas, kArrowR, px, py, B);
+            Put(c, kArrowR, px, py, B);
         }
     }
 }

@@ -6,17 +6,29 @@
 // lamp drawn is registered in Koord_Lamp for the indication to light.
 #include "railway/no_qt.h"
 
+#include "railway/atlas.h"
 #include "railway/raster.h"
 #include "railway/sim.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace railway {
+
+// One copy onto the scheme: an atlas element or a station's fragment of the
+// panel bitmap, where it landed and where it came from.
+struct ElementCopy {
+    int x = 0, y = 0, w = 0, h = 0;
+    AtlasRect from;   // the source rectangle (atlas, or panel for a fragment)
+    int station = 0;  // the station whose fragment it is; 0 for an atlas element
+};
 
 struct StretchDrawOptions {
     int view = 1;            // the selected scheme view (1-based)
     bool vseTochki = false;  // "Перегоны со всеми точками": full block layout
+    // When set, every element copied is listed here (the layout checks).
+    std::vector<ElementCopy>* copies = nullptr;
 };
 
 // Draws every record of [Data_Graph_Peregon] in order onto sim.Scheme, up to

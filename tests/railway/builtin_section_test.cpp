@@ -5,17 +5,20 @@
 // transition leads back, every kilometre point adds up exactly, every route
 // record walks to its end.
 #include "railway/data_file.h"
+#include "railway/indication.h"
 #include "railway/interlocking.h"
 #include "railway/load.h"
 #include "railway/sim.h"
 #include "railway/atlas.h"
 #include "railway/scheme_build.h"
+#include "railway/scheme_palette.h"
 #include "railway/topology.h"
 #include "railway/track_names.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -623,6 +626,172 @@ TEST_F(BuiltinSection, EveryLampOfTheTrackIsOnTheScheme) {
             EXPECT_TRUE(placed(l)) << "lamp " << l << " of stretch " << k;
     }
     for (int n = 1; n <= 14; ++n) EXPECT_TRUE(placed(8 * (n - 1))) << "name plate of station " << n;
+}
+
+// The panel reads as a panel: no two things drawn on the scheme stand on
+// each other (station fragments, name plates, arrows with their РОЧ/РОН
+// labels, block sections, lamps), and every lamp of the hand-drawn
+// fragments belongs to a band, a signal or a switch (a black pixel touches
+// it), none floats alone.
+TEST_F(BuiltinSection, PanelElementsNeitherOverlapNorFloat) {
+    Raster panel;
+    std::string error;
+    ASSERT_TRUE(LoadPanelBitmap(std::string(MOLK_BINARY_DIR) + "/run", panel, &error)) << error;
+    const Raster atlas = MakeAtlas();
+    SchemeBuild b(S(), panel, atlas);
+    std::vector<ElementCopy> copies;
+    b.Copies = &copies;
+    ASSERT_TRUE(ProrisMnemoshemi(b));
+    ASSERT_GT(copies.size(), 100u);
+    auto same = [](const AtlasRect& a, const AtlasRect& c) { return a.l == c.l && a.t == c.t && a.r == c.r && a.b == c.b; };
+    auto overlap = [](int ax, int ay, int aw, int ah, int bx, int by, int bw, int bh) {
+        return ax < bx + bw && bx < ax + aw && ay < by + bh && by < ay + ah;
+    };
+    auto what = [&](const ElementCopy& c) {
+        std::ostringstream o;
+        o << (c.station ? "fragment of station " + std::to_string(c.station) : std::string("element"));
+        if (!c.station) o << " (" << c.from.l << "," << c.from.t << ")-(" << c.from.r << "," << c.from.b << ")";
+        o << " at (" << c.x << "," << c.y << ") " << c.w << "x" << c.h;
+        return o.str();
+    };
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        const auto& a = copies[i];
+        EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.w <= S().Scheme.Width() && a.y + a.h <= S().Scheme.Height())
+            << what(a) << " leaves the scheme";
+        for (std::size_t j = i + 1; j < copies.size(); ++j) {
+            const auto& c = copies[j];
+            // The two halves of a wide name plate overlap by design.
+            const bool plate = (same(a.from, atlas::PlateLeft) && same(c.from, atlas::PlateRight)) ||
+                               (same(a.from, atlas::PlateRight) && same(c.from, atlas::PlateLeft));
+            if (plate && a.y == c.y) continue;
+            EXPECT_FALSE(overlap(a.x, a.y, a.w, a.h, c.x, c.y, c.w, c.h)) << what(a) << " and " << what(c);
+        }
+    }
+    // Lamps: the painted rectangle of each shape (name plates with their
+    // rounded ends).
+    struct Box {
+        int x, y, w, h;
+    };
+    auto box = [](const TKoord_Lamp& k) {
+        const int s = k.shape;
+        if (s >= 46 && s <= 99) return Box{k.x - 3, k.y, s + 6, 9};
+        if (s >= 100 && s <= 200) return Box{k.x, k.y, 5, s - 100};
+        if (s > 200) return Box{k.x, k.y, 3, s - 200};
+        return Box{k.x, k.y, s, 3};
+    };
+    std::vector<unsigned> lamps;
+    for (unsigned l = 0; l < M().Koord_Lamp.size(); ++l)
+        if (M().Koord_Lamp[l].shape != 0) lamps.push_back(l);
+    for (std::size_t i = 0; i < lamps.size(); ++i)
+        for (std::size_t j = i + 1; j < lamps.size(); ++j) {
+            const Box a = box(M().Koord_Lamp[lamps[i]]), c = box(M().Koord_Lamp[lamps[j]]);
+            EXPECT_FALSE(overlap(a.x, a.y, a.w, a.h, c.x, c.y, c.w, c.h))
+                << "lamps " << lamps[i] << " and " << lamps[j] << " at (" << a.x << "," << a.y << ")";
+        }
+    const DataFile& f = M().Data;
+    const unsigned f0 = f.W(Block::Data_Graph_Lamp, 0), count = f.W(Block::Data_Graph_Lamp, 1);
+    for (unsigned l = f0; l < f0 + count && l < M().Koord_Lamp.size(); ++l) {
+        // Only the lamps drawn in the panel's fragments.
+        if (f.W(Block::Data_Graph_Lamp, 2 + 3 * (l - f0)) == 0) continue;
+        const TKoord_Lamp& k = M().Koord_Lamp[l];
+        if (k.shape == 0) continue;
+        const Box a = box(k);
+        bool touches = false;
+        for (int y = a.y - 1; y <= a.y + a.h && !touches; ++y)
+            for (int x = a.x - 1; x <= a.x + a.w && !touches; ++x)
+                touches = S().Scheme.Inside(x, y) && S().Scheme.At(x, y) == kPalBlack;
+        EXPECT_TRUE(touches) << "lamp " << l << " at (" << k.x << "," << k.y << ") floats alone";
+    }
+}
+
+// "Подсвет" at a station whose throats a special state picks (Ульт-Ягун:
+// no switch of its own) lights the throats' lamps as it lights a passing
+// station's switch lamps, and takes them back; an occupied throat keeps its
+// red.
+TEST_F(BuiltinSection, HighlightLightsTheThroatsOfUltYagun) {
+    const DataFile& f = M().Data;
+    auto lampOf = [&](int sekz) {
+        for (std::size_t r = f.Start(Block::Data_Sekz); f.W(r) != 0xFFFF; r += 2)
+            if (f.W(r) == sekz) return static_cast<int>(f.W(r + 1));
+        return 0;
+    };
+    struct Row {
+        int station;
+        std::vector<int> lit;  // lamps the highlight lights
+    };
+    std::vector<int> switchLamps;
+    for (auto& d : M().Mas_Data_Str)
+        if (d.Stanz == 2) switchLamps.insert(switchLamps.end(), d.Lamp_Obsh.begin(), d.Lamp_Obsh.end());
+    const Row rows[] = {{7, {lampOf(194), lampOf(195), lampOf(204)}}, {2, switchLamps}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.station);
+        ASSERT_FALSE(r.lit.empty());
+        S().Nom_Vibr_Stanz = static_cast<std::uint8_t>(r.station);
+        PodsvetStanz(S(), 2, 1);
+        for (int l : r.lit) {
+            ASSERT_NE(l, 0);
+            EXPECT_EQ(M().Lamp.GetItem(l).Sost, 2) << "lamp " << l;
+        }
+        PodsvetStanz(S(), 0, 1);
+        for (int l : r.lit) EXPECT_EQ(M().Lamp.GetItem(l).Sost, 0) << "lamp " << l;
+    }
+    // Another station's throat stays dark; an occupied throat stays red.
+    S().Nom_Vibr_Stanz = 7;
+    UstSostSekz(S(), 204, 1);
+    PodsvetStanz(S(), 2, 1);
+    EXPECT_EQ(M().Lamp.GetItem(lampOf(204)).Sost, 1);
+    EXPECT_EQ(M().Lamp.GetItem(lampOf(50)).Sost, 0) << "Мегион's throat";
+    PodsvetStanz(S(), 0, 1);
+    EXPECT_EQ(M().Lamp.GetItem(lampOf(204)).Sost, 1);
+    UstSostSekz(S(), 204, 0);
+    S().Nom_Vibr_Stanz = 0;
+}
+
+// Every station track is named under its band as the texts name it (I, 2,
+// IА, 17А): the small glyphs under each track's strip, read back, give the
+// track-name routine's bare name.
+TEST_F(BuiltinSection, TracksAreNamedOnThePanel) {
+    Raster panel;
+    std::string error;
+    ASSERT_TRUE(LoadPanelBitmap(std::string(MOLK_BINARY_DIR) + "/run", panel, &error)) << error;
+    static const std::pair<const char*, std::array<const char*, 5>> kGlyphs[] = {
+        {"0", {"###", "#.#", "#.#", "#.#", "###"}}, {"1", {".#.", "##.", ".#.", ".#.", "###"}},
+        {"2", {"###", "..#", "###", "#..", "###"}}, {"3", {"###", "..#", ".##", "..#", "###"}},
+        {"4", {"#.#", "#.#", "###", "..#", "..#"}}, {"5", {"###", "#..", "###", "..#", "###"}},
+        {"6", {"###", "#..", "###", "#.#", "###"}}, {"7", {"###", "..#", ".#.", ".#.", ".#."}},
+        {"8", {"###", "#.#", "###", "#.#", "###"}}, {"9", {"###", "#.#", "###", "..#", "###"}},
+        {"I", {"###", ".#.", ".#.", ".#.", "###"}}, {"А", {".#.", "#.#", "###", "#.#", "#.#"}}};
+    const DataFile& f = M().Data;
+    const unsigned f0 = f.W(Block::Data_Graph_Lamp, 0);
+    int named = 0;
+    for (std::size_t r = f.Start(Block::Data_Put); f.W(r) != 0xFFFF; r += kPutWords) {
+        const int sekz = f.W(r), lamp = f.W(r + 1), station = f.W(r + 3), code = f.W(r + 4);
+        if (f.W(r + 2) == 0) continue;
+        // The strip's first lamp lies one row above the band's middle; the
+        // name's top is 4 rows below that middle, in the fragment's middle.
+        const unsigned at = 2 + 3 * static_cast<unsigned>(lamp - static_cast<int>(f0));
+        const int top = f.W(Block::Data_Graph_Lamp, at + 1) + 5;
+        const int left = f.W(Block::Data_Graph_Fragm, 12 * static_cast<std::size_t>(station - 1));
+        std::string read;
+        for (int x = left + 60; x < left + 110; ++x) {
+            bool ink = false;
+            for (int y = top; y < top + 5; ++y) ink = ink || panel.At(x, y) == kPalBlack;
+            if (!ink) continue;
+            const char* found = "?";
+            for (const auto& [text, g] : kGlyphs) {
+                bool match = true;
+                for (int yy = 0; yy < 5 && match; ++yy)
+                    for (int xx = 0; xx < 3 && match; ++xx)
+                        match = (g[static_cast<std::size_t>(yy)][xx] == '#') == (panel.At(x + xx, top + yy) == kPalBlack);
+                if (match) found = text;
+            }
+            read += found;
+            x += 3;
+        }
+        EXPECT_EQ(read, Put_Str(S(), code, "")) << "section " << sekz << " of station " << station;
+        ++named;
+    }
+    EXPECT_GE(named, 60);
 }
 
 // The sounds that start-up requires and the duty officers' voices.
