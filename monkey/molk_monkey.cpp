@@ -8,13 +8,13 @@
 // then the counter jumps, as a stalled machine's would.
 //
 //   molk_monkey [--run DIR] [--hours H] [--seed N] [--max-seconds S]
-//               [--shot FILE [--keys KEYS] [--crop X,Y,W,H]... [--scale N]]
+//               [--shot FILE [--keys KEYS] [--crop X,Y,W,H]... [--scale N] [--seconds N]]
 //
 // Built with the sanitizers (scripts/monkey.sh) it ends with their report
 // on the first fault; otherwise it prints what it sent and how far the
 // simulation got, and exits 0 once the simulated hours are done.  With
 // --shot it only starts, presses the given keys, waits a simulated second
-// and writes the window (or the crops side by side, enlarged N times) to
+// after each (and N seconds in all after the last) and writes the window (or the crops side by side, enlarged N times) to
 // FILE.
 #include "console/fonts.h"
 #include "console/main_window.h"
@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QMessageBox>
 #include <QPainter>
@@ -61,6 +62,7 @@ struct Options {
     QString keys;
     std::vector<QRect> crops;
     int scale = 1;
+    int seconds = 1;  // simulated seconds between the keys and the picture
 };
 
 // The console keys: every binding of the main window but Esc, which would
@@ -330,6 +332,8 @@ bool ParseOptions(const QStringList& args, Options& o) {
             o.shot = args[++i];
         } else if (a == QLatin1String("--keys") && more) {
             o.keys = args[++i];
+        } else if (a == QLatin1String("--seconds") && more) {
+            o.seconds = std::max(1, args[++i].toInt());
         } else if (a == QLatin1String("--scale") && more) {
             o.scale = std::max(1, args[++i].toInt());
         } else if (a == QLatin1String("--crop") && more) {
@@ -362,6 +366,7 @@ int Shot(const Options& o, console::TForm1& form, VirtualTicks& ticks) {
         QTest::keyClick(target, static_cast<Qt::Key>(key));
         second();
     }
+    for (int i = 1; i < o.seconds; ++i) second();
     form.ObnovitKartinki();
     QImage whole = form.grab().toImage();
     if (!o.crops.empty()) {
@@ -398,9 +403,11 @@ int main(int argc, char* argv[]) {
     if (!ParseOptions(QApplication::arguments(), o)) {
         std::fprintf(stderr,
                      "usage: molk_monkey [--run DIR] [--hours H] [--seed N] [--max-seconds S]\n"
-                     "                   [--shot FILE [--keys KEYS] [--crop X,Y,W,H]... [--scale N]]\n");
+                     "                   [--shot FILE [--keys KEYS] [--crop X,Y,W,H]... [--scale N] [--seconds N]]\n");
         return 2;
     }
+    // The picture is written where it was named from, not in the run folder.
+    if (!o.shot.isEmpty()) o.shot = QFileInfo(o.shot).absoluteFilePath();
     if (!QDir::setCurrent(o.run)) {
         std::fprintf(stderr, "molk_monkey: no folder %s\n", qPrintable(o.run));
         return 2;
