@@ -630,9 +630,9 @@ TEST_F(BuiltinSection, EveryLampOfTheTrackIsOnTheScheme) {
 
 // The panel reads as a panel: no two things drawn on the scheme stand on
 // each other (station fragments, name plates, arrows with their РОЧ/РОН
-// labels, block sections, lamps), and every lamp of the hand-drawn
-// fragments belongs to a band, a signal or a switch (a black pixel touches
-// it), none floats alone.
+// labels, block sections, lamps), every lamp an element shows is the place
+// of its lamp, and every lamp of the hand-drawn fragments belongs to a band,
+// a signal or a switch (a black pixel touches it), none floats alone.
 TEST_F(BuiltinSection, PanelElementsNeitherOverlapNorFloat) {
     Raster panel;
     std::string error;
@@ -688,6 +688,29 @@ TEST_F(BuiltinSection, PanelElementsNeitherOverlapNorFloat) {
             EXPECT_FALSE(overlap(a.x, a.y, a.w, a.h, c.x, c.y, c.w, c.h))
                 << "lamps " << lamps[i] << " and " << lamps[j] << " at (" << a.x << "," << a.y << ")";
         }
+    // Every lamp an element shows is a lamp of the table, registered at that
+    // spot: none is drawn twice with one of its pictures left dark for good.
+    std::set<std::pair<int, int>> registered;
+    for (unsigned l : lamps) registered.insert({M().Koord_Lamp[l].x, M().Koord_Lamp[l].y});
+    const std::pair<AtlasRect, std::vector<AtlasSpot>> kSpots[] = {
+        {atlas::LeftArrow, {atlas::LeftArrowLamp}},
+        {atlas::LeftArrowWithLabel, {atlas::LeftArrowLamp, atlas::RochLamp}},
+        {atlas::RightArrow, {atlas::RightArrowLamp}},
+        {atlas::RightArrowWithLabel, {atlas::RightArrowLamp, atlas::RonLamp}},
+        {atlas::Block, {atlas::BlockLamp}},
+        {atlas::BlockRightJoint, {atlas::BlockLamp}},
+        {atlas::LeftJointBlock, {atlas::BlockLamp}},
+        {atlas::Plate, {atlas::VkLamp, atlas::KaLamp}},
+        {atlas::LampRow, {atlas::LampRowLamp(0), atlas::LampRowLamp(1), atlas::LampRowLamp(2), atlas::LampRowLamp(3)}},
+    };
+    for (const auto& c : copies)
+        for (const auto& [rect, spots] : kSpots) {
+            if (c.station != 0 || !same(c.from, rect)) continue;
+            for (const AtlasSpot& sp : spots)
+                EXPECT_TRUE(registered.count({c.x + sp.x - rect.l, c.y + sp.y - rect.t}))
+                    << what(c) << ": its lamp at atlas (" << sp.x << "," << sp.y << ") is no lamp of the table";
+        }
+
     const DataFile& f = M().Data;
     const unsigned f0 = f.W(Block::Data_Graph_Lamp, 0), count = f.W(Block::Data_Graph_Lamp, 1);
     for (unsigned l = f0; l < f0 + count && l < M().Koord_Lamp.size(); ++l) {

@@ -390,6 +390,32 @@ TEST(Pace, NothingOwedFromABoxIsMadeUp) {
     }
 }
 
+// Behind at real speed (a stall being caught up) when the pace goes up:
+// the steps owed at real speed are not made up at the new speed-up.
+TEST(Pace, RaisingThePaceDropsTheBacklog) {
+    for (bool back : {false, true}) {
+        SCOPED_TRACE(back ? "Backspace" : "the equals key");
+        HandClock h(0);
+        h.Start();
+        if (back) {
+            for (int i = 0; i < 499; ++i) PaceFaster(h.sim);
+            PaceReal(h.sim);
+        }
+        EXPECT_EQ(h.At(100), 1);
+        h.ticks.now = 3100;  // held up for three seconds: 30 steps owed
+        if (back) {
+            PaceBack(h.sim);
+        } else {
+            for (int i = 0; i < 499; ++i) PaceFaster(h.sim);
+        }
+        ASSERT_EQ(h.sim.Clock.Uskorenie, 499);
+        long passes = 0;
+        for (std::uint32_t t = 3101; t <= 4100; ++t) passes += h.At(t);
+        EXPECT_LE(passes, 11 * 500) << "the backlog was made up at x 500";
+        EXPECT_GE(passes, 9 * 500);
+    }
+}
+
 TEST(Pace, TheErrorHookStopsTheClock) {
     HandClock h(0);
     h.Start();
