@@ -5,7 +5,7 @@
 # section at random (console keys, clicks, pace keys, every box answered)
 # for the given simulated hours at x 500 (default 24), offscreen.
 #   scripts/monkey.sh [hours] [seed]
-# Any sanitizer report ends the run with a failure.
+# Any sanitizer report (a leak at the end included) fails the run.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 hours="${1:-24}"
@@ -15,9 +15,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DMOLK_SANITIZE=ON -DMOLK_TESTS=OFF -DMOLK_BENCH=OFF >/dev/null
 cmake --build "$build" --parallel "${MOLK_JOBS:-$(nproc)}" --target molk molk_monkey builtin_section
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
-# Qt and the system libraries keep memory for the whole run on purpose; the
-# leak check would report theirs, not ours.
-export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:halt_on_error=1"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:halt_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 echo "random input for ${hours} simulated hours, seed ${seed}"
 "$build/monkey/molk_monkey" --run "$build/run" --hours "$hours" --seed "$seed" --max-seconds 1800
