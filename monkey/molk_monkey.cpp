@@ -17,7 +17,9 @@
 // after each (and N seconds in all after the last) and writes the window (or the crops side by side, enlarged N times) to
 // FILE.
 #include "console/fonts.h"
+#include "console/formation_menu.h"
 #include "console/main_window.h"
+#include "console/okna.h"
 #include "console/platform.h"
 #include "console/qt_dialogs.h"
 #include "railway/load.h"
@@ -414,7 +416,7 @@ int main(int argc, char* argv[]) {
     }
     console::InstallFontSubstitutes();
 
-    // The program's own set-up, but for the tick counter.
+    // The program's own set-up (console/main.cpp), but for the tick counter.
     console::QtDialogs dialogs;
     console::QtSound sound;
     VirtualTicks ticks;
@@ -430,7 +432,15 @@ int main(int argc, char* argv[]) {
     console::QtScreen screen;
     console::WindowSettings nastr;
     console::TForm1 form(*sim, screen, nastr);
+    console::TForm_Stanz_Nazn stanzNazn;
+    console::FormirovanieKonsoli formirovanie(form, stanzNazn);
+    sim->Formirovanie = &formirovanie;
     form.ProrisMnemoshemi();
+    graphs::TForm_Speed speed(*sim, console::EkranDlyaGrafikov(screen));
+    speed.FormCreate();
+    console::PodklyuchitSpeed(form, speed);
+    console::TForm_Zadan_Mash zadanMash(*sim);
+    console::PodklyuchitZadanMash(form, zadanMash);
     railway::StartClock(*sim);
     form.show();
     form.activateWindow();
