@@ -25,4 +25,12 @@ std::string WriteBmp4(const Raster& r);
 bool ReadBmp4File(const std::string& path, Raster& out, std::string* error = nullptr);
 bool WriteBmp4File(const std::string& path, const Raster& r);
 
+// Two-colour (1 bit per pixel) bitmaps, such as the graphs' drawing layer:
+// pixels are index 0 or 1, the palette entries 0 and 1 of the raster.  The
+// reader takes uncompressed bottom-up or top-down files with a palette of
+// up to 2 entries; the writer writes bottom-up rows padded to 4 bytes, the
+// leftmost pixel in the high bit, the palette at byte 54.
+bool ReadBmp1(std::string_view bytes, Raster& out, std::string* error = nullptr);
+std::string WriteBmp1(const Raster& r);
+
 }  // namespace railway

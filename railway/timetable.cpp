@@ -55,9 +55,10 @@ int StoyankaStancii(Sim& sim, int stanz, int vid, int nomer, int n) {
 }  // namespace
 
 GrafWalker::GrafWalker(const DataFile& d, Block b) : d_(d), pos_(d.Start(b)) {
-    const std::size_t plan = d.Start(Block::Data_Plan_Form);
+    // The block's room ends where the next block of the file begins.
     limit_ = d.ValueCount;
-    if (plan > pos_) limit_ = std::min(limit_, plan);
+    for (std::uint16_t s : d.Nach)
+        if (s > pos_) limit_ = std::min<std::size_t>(limit_, s);
     if (pos_ == 0) limit_ = 0;  // a missing block holds nothing
 }
 

@@ -56,8 +56,8 @@ enum class GrafShag : std::uint8_t {
 };
 
 // Walks the records of one timetable block.  The block's room ends at the
-// start of [Data_Plan_Form] when that block follows it in the file, and
-// always at the end of the values of the file.  When a record runs past the
+// start of the block that follows it in the file, and always at the end of
+// the values of the file.  When a record runs past the
 // room, Next gives NetKonca with rec holding the stops of that record that
 // lie within it (none when its header does not fit).  Allocates nothing.
 class GrafWalker {

@@ -1,0 +1,81 @@
+#include "railway/graph_files.h"
+
+#include "railway/bmp4.h"
+#include "railway/files.h"
+#include "railway/graph_sheet.h"
+
+#include <fstream>
+#include <system_error>
+
+namespace railway {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::optional<Raster> Chitat(const fs::path& dir, std::string_view name, int w, int h, bool odinBit) {
+    const auto path = FindFileNoCase(dir, name);
+    if (!path) return std::nullopt;
+    const auto bytes = ReadWholeFile(*path);
+    if (!bytes) return std::nullopt;
+    Raster r;
+    if (!(odinBit ? ReadBmp1(*bytes, r) : ReadBmp4(*bytes, r))) return std::nullopt;
+    if (r.Width() != w || r.Height() != h) return std::nullopt;
+    r.TakeDirty();
+    return r;
+}
+
+// The path a file of that name has in dir: the existing one whatever its
+// case, else the name as given.
+fs::path Put(const fs::path& dir, std::string_view name) {
+    if (auto p = FindFileNoCase(dir, name)) return *p;
+    return dir / fs::path(std::string(name));
+}
+
+}  // namespace
+
+std::optional<Raster> ChitatKartinku4(const fs::path& dir, std::string_view name, int w, int h) {
+    return Chitat(dir, name, w, h, false);
+}
+std::optional<Raster> ChitatKartinku1(const fs::path& dir, std::string_view name, int w, int h) {
+    return Chitat(dir, name, w, h, true);
+}
+
+bool ZapisatCelikom(const fs::path& path, std::string_view bytes) {
+    fs::path tmp = path;
+    tmp += ".tmp";
+    {
+        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+        if (!f) return false;
+        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        f.flush();
+        if (!f) {
+            f.close();
+            std::error_code ec;
+            fs::remove(tmp, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(tmp, path, ec);
+    if (ec) {
+        fs::remove(tmp, ec);
+        return false;
+    }
+    return true;
+}
+
+void ArhivGID(const fs::path& dir, int n, const std::function<bool(const fs::path&)>& zapisat) {
+    if (n < 1) return;
+    for (int k = n; k >= 1; --k) {
+        if (k == 1) {
+            zapisat(Put(dir, ImyaArhivaGID(1)));
+            continue;
+        }
+        std::error_code ec;
+        if (auto old = FindFileNoCase(dir, ImyaArhivaGID(k))) fs::remove(*old, ec);
+        if (auto prev = FindFileNoCase(dir, ImyaArhivaGID(k - 1))) fs::rename(*prev, dir / ImyaArhivaGID(k), ec);
+    }
+}
+
+}  // namespace railway

@@ -1,0 +1,38 @@
+#pragma once
+// The picture files of the train graphs beside the save file: the executed
+// graph "GID.bmp" with its daily copies "GID_01.bmp"..., its drawing layer
+// "PGD.bmp" and the normative graph's cache "GDP.bmp".  A picture is read
+// only when it is whole and of the sheet's size, and written whole or not
+// at all.
+#include "railway/no_qt.h"
+
+#include "railway/raster.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+namespace railway {
+
+inline constexpr std::string_view kFailGID = "GID.bmp";
+inline constexpr std::string_view kFailPGD = "PGD.bmp";
+inline constexpr std::string_view kFailGDP = "GDP.bmp";
+
+// The picture `name` of dir (found without regard to case) when it is a
+// readable 16-colour (or, for kartinka1, two-colour) bitmap of w x h pixels;
+// nothing when it is missing, damaged or of another size.
+std::optional<Raster> ChitatKartinku4(const std::filesystem::path& dir, std::string_view name, int w, int h);
+std::optional<Raster> ChitatKartinku1(const std::filesystem::path& dir, std::string_view name, int w, int h);
+
+// Writes the bytes to the file through a temporary file beside it, so that
+// the file is either the old one or the new one, never half of it.
+bool ZapisatCelikom(const std::filesystem::path& path, std::string_view bytes);
+
+// The daily archive of the executed graph in dir with n copies: the copy
+// numbered n is deleted, each older number moves up by one, and zapisat
+// writes the day's picture to the path of "GID_01.bmp".  A missing copy is
+// passed over; with n < 1 nothing happens.
+void ArhivGID(const std::filesystem::path& dir, int n, const std::function<bool(const std::filesystem::path&)>& zapisat);
+
+}  // namespace railway

@@ -1,0 +1,660 @@
+// The sheet of the train graphs without pixels: the rows and stations of
+// both sheets, the empty sheet's texts, numbers along sloped threads, the
+// windows' snapping, hints, erased layer band and scroll proportion, the
+// lateness, the normative threads and the picture files.
+#include "railway/bmp4.h"
+#include "railway/graph_files.h"
+#include "railway/graph_sheet.h"
+#include "railway/normative_threads.h"
+#include "railway/rounding.h"
+#include "railway/train_threads.h"
+
+#include "graph_canvas_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <array>
+#include <map>
+#include <set>
+#include <tuple>
+
+namespace railway {
+namespace {
+
+using testing::ZapisHolst;
+constexpr int F = 0xFFFF;
+
+// A data file of the header words and the blocks given, in that order.
+class Dannye {
+public:
+    explicit Dannye(int tip = 2, int cvet = 0, int masshtab = 10) {
+        w_ = {static_cast<std::uint16_t>(tip), 5, 0, 0, static_cast<std::uint16_t>(cvet),
+              static_cast<std::uint16_t>(masshtab)};
+    }
+    Dannye& Add(Block b, const std::vector<int>& vals) {
+        d_.Nach[static_cast<std::size_t>(b)] = static_cast<std::uint16_t>(w_.size());
+        for (int v : vals) w_.push_back(static_cast<std::uint16_t>(v));
+        return *this;
+    }
+    DataFile Finish(std::vector<std::string> names = {"Первая", "Втор(ая/ой/ую)", "Северная&Сортировочная",
+                                                      "Четвертая", "Пятая"}) {
+        DataFile d = d_;
+        d.ValueCount = w_.size();
+        d.Nach[static_cast<std::size_t>(Block::Data_Stanz_Name)] = static_cast<std::uint16_t>(w_.size());
+        d.Mas_Data = w_;
+        d.Mas_Data.resize((w_.size() / 1000 + 1) * 1000, 0);
+        d.Tip_Uchastka = w_[0];
+        d.Mas_Stanz_Name = std::move(names);
+        return d;
+    }
+
+private:
+    DataFile d_;
+    std::vector<std::uint16_t> w_;
+};
+
+// [Data_Put] rows: section, station, track code, category, gap.
+std::vector<int> Ryady(const std::vector<std::array<int, 5>>& rows) {
+    std::vector<int> v;
+    for (const auto& r : rows) v.insert(v.end(), {r[0], 0, 0, r[1], r[2], r[3], r[4]});
+    v.push_back(F);
+    return v;
+}
+
+// Stations 1, 1, 2, 2, 2, 3 with gaps 0, 0, 4, 0, 0, 2 at scale 10.
+DataFile ShestRyadov() {
+    return Dannye().Add(Block::Data_Put, Ryady({{11, 1, 1, 3, 0},
+                                                 {12, 1, 2, 3, 0},
+                                                 {21, 2, 1, 3, 4},
+                                                 {22, 2, 2, 3, 0},
+                                                 {23, 2, 3, 3, 0},
+                                                 {31, 3, 1, 3, 2}}))
+        .Finish();
+}
+
+TEST(GraphSheet, RowsAndStationsOfBothSheets) {
+    const GrafList g(ShestRyadov());
+    std::vector<int> verh, stVerh, stNiz, liniya;
+    for (const GrafRyad& r : g.Ryady()) {
+        verh.push_back(r.Verh);
+        if (r.Konec_Stanz) {
+            stVerh.push_back(r.St_Verh);
+            stNiz.push_back(r.St_Niz);
+            liniya.push_back(r.St_Liniya);
+        }
+    }
+    EXPECT_EQ(verh, (std::vector<int>{80, 91, 142, 153, 164, 195}));
+    EXPECT_EQ(stVerh, (std::vector<int>{80, 142, 195}));
+    EXPECT_EQ(stNiz, (std::vector<int>{102, 175, 206}));
+    EXPECT_EQ(liniya, (std::vector<int>{80, 120, 140}));
+
+    struct Case {
+        int key, kind, y;
+    };
+    const Case cases[] = {
+        {0, 0, 267},  {0, 4, 201},                  // the two sheet heights
+        {22, 1, 164}, {99, 1, 50},                  // a row's bottom line; no such section
+        {23, 2, 142}, {23, 3, 175}, {99, 2, 267}, {99, 3, 267},
+        {2, 5, 120},  {3, 5, 140},  {9, 5, 201},    // station lines; no such station
+        {2, 6, 142},  {2, 7, 175},  {1, 7, 102}, {9, 6, 267}, {9, 7, 267},
+    };
+    for (const Case& c : cases) EXPECT_EQ(g.Vich_Visoti(c.key, c.kind), c.y) << c.key << " kind " << c.kind;
+}
+
+TEST(GraphSheet, RowsThatBeginNoStation) {
+    struct Case {
+        const char* what;
+        std::vector<std::array<int, 5>> rows;
+        std::vector<int> verh;
+        int hGid, hGdp;
+        std::vector<int> nomStanz;  // the name's station number of each row
+    };
+    const Case cases[] = {
+        {"codes 0 and 1 stay in station 5's band",
+         {{51, 5, 1, 3, 3}, {52, 0, 2, 3, 7}, {53, 1, 3, 3, 7}, {61, 6, 1, 3, 2}},
+         {80, 91, 102, 133},
+         205,
+         161,
+         {1, 1, 1, 2}},
+        {"a throat row has no band, its gap counts after the last row of a station",
+         {{11, 1, 1, 3, 0}, {19, 2, 104, 6, 5}, {21, 2, 1, 3, 9}},
+         {80, 141},
+         213,
+         191,
+         {1, 2}},
+        {"a throat row of station 1 after the last station",
+         {{11, 1, 1, 3, 0}, {21, 2, 1, 3, 3}, {19, 1, 104, 6, 0}},
+         {80, 121},
+         193,
+         171,
+         {1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const GrafList g(Dannye().Add(Block::Data_Put, Ryady(c.rows)).Finish());
+        std::vector<int> verh, nom;
+        for (const GrafRyad& r : g.Ryady()) {
+            verh.push_back(r.Verh);
+            nom.push_back(r.Nom_Stanz);
+        }
+        EXPECT_EQ(verh, c.verh);
+        EXPECT_EQ(nom, c.nomStanz);
+        EXPECT_EQ(g.Vich_Visoti(0, 0), c.hGid);
+        EXPECT_EQ(g.Vich_Visoti(0, 4), c.hGdp);
+        // Every station ends, so every station is named.
+        ASSERT_FALSE(g.Ryady().empty());
+        EXPECT_TRUE(g.Ryady().back().Konec_Stanz);
+        EXPECT_EQ(g.Ryady().back().St_Niz, c.verh.back() + 11);
+    }
+}
+
+// The empty sheet's texts on a canvas that records them.
+TEST(GraphSheet, TitleNamesAndTrackLabels) {
+    struct Case {
+        int tip, mode;
+        const char* title;  // empty: none
+    };
+    const Case cases[] = {
+        {1, 0, "График исполненного движения поездов на участке Сургут - Нижневартовск-I  Варгинской ж.д. за «07» марта 20** г."},
+        {2, 1, "График исполненного движения поездов на участке Сургут - Куть-Ях  Варгинской ж.д. за «07» марта 20** г."},
+        {3, 0, "График исполненного движения поездов на участке  за «07» марта 20** г."},
+        {3, 4, "Нормативный график движения поездов на участке "},
+        {2, 2, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Sim sim;
+        RecordingDialogs dialogs;
+        sim.S.dialogs = &dialogs;
+        sim.M.Data = Dannye(c.tip).Add(Block::Data_Put, Ryady({{11, 1, 1, 3, 0}, {12, 1, 101, 3, 0}, {31, 3, 3, 3, 4}}))
+                         .Finish();
+        sim.Clock.Den = 7;
+        sim.Clock.Mesyac = 3;
+        const GrafList g(sim.M.Data);
+        ZapisHolst h(kShirinaLista, c.mode == 4 ? g.VisotaGDP() : g.VisotaGID());
+        RisPustGIDiGDP(sim, g, h, c.mode);
+        EXPECT_TRUE(dialogs.shown.empty());
+
+        const ZapisHolst::Tekst* title = nullptr;
+        for (const auto& t : h.teksty)
+            if (t.font == kShriftZagolovka) title = &t;
+        if (*c.title == 0) {
+            EXPECT_EQ(title, nullptr);
+        } else {
+            ASSERT_NE(title, nullptr);
+            EXPECT_EQ(title->text, c.title);
+            EXPECT_EQ(title->y, 5);
+            EXPECT_EQ(title->x, Okrugl(kShirinaLista / 2.0 - 7 * ZapisHolst::Dlina(c.title) / 2.0));
+        }
+
+        // Track labels: " I" and " IА" with a blank, black at the left
+        // margin ending at x 115, grey at 06:00, 12:00 and 18:00, black at
+        // the right margin, as the mode draws its part.
+        std::map<std::pair<int, std::string>, std::uint8_t> labels;
+        for (const auto& t : h.teksty)
+            if (t.font == kShriftRyada) labels[{t.x, t.text}] = t.cvet;
+        const bool left = c.mode == 0 || c.mode == 1, right = c.mode == 0 || c.mode == 2;
+        EXPECT_EQ(labels.count({115 - 14, " I"}), left ? 1u : 0u);
+        EXPECT_EQ(labels.count({115 - 21, " IА"}), left ? 1u : 0u);
+        EXPECT_EQ(labels.count({768, "3"}), left ? 1u : 0u);
+        if (left) {
+            EXPECT_EQ((labels[{768, "3"}]), kVgaGrey);
+            EXPECT_EQ((labels[{2064, " I"}]), kVgaGrey);
+        }
+        EXPECT_EQ(labels.count({2716, "3"}), right ? 1u : 0u);  // the normative sheet has none
+
+        // The names go by band order (the second band's station code is 3,
+        // its name the second one), centred on the band or the line, at the
+        // left margin unless in mode 2 and at the right one unless in mode 1.
+        const int yn1 = c.mode == 4 ? Okrugl((81 - 80 - 13) / 2.0) + 80 : Okrugl((103 - 80 - 13) / 2.0) + 80;
+        std::map<std::string, std::vector<std::pair<int, int>>> names;
+        for (const auto& t : h.teksty)
+            if (t.text == "Первая" || t.text == "Вторая" || t.text.starts_with("Северная")) names[t.text].push_back({t.x, t.y});
+        std::vector<std::pair<int, int>> want1;
+        if (c.mode != 2) want1.push_back({10, yn1});
+        if (c.mode != 1) want1.push_back({2742, yn1});
+        EXPECT_EQ(names["Первая"], want1);
+        EXPECT_EQ(names["Вторая"].size(), want1.size());
+        EXPECT_EQ(names.count("Северная-"), 0u);
+    }
+}
+
+TEST(GraphSheet, AStationNameInTwoLines) {
+    Sim sim;
+    sim.M.Data = Dannye().Add(Block::Data_Put, Ryady({{11, 1, 1, 3, 0}, {12, 1, 2, 3, 0}})).Finish(
+        {"Северная&Сортировочная"});
+    const GrafList g(sim.M.Data);
+    ZapisHolst h(kShirinaLista, g.VisotaGID());
+    RisPustGIDiGDP(sim, g, h, 1);
+    // The band runs from 80 to 102; the centre line yn = round((103 - 80 - 13) / 2) + 80 = 85.
+    const auto* a = h.Naiti("Северная-");
+    const auto* b = h.Naiti("Сортировочная");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(a->x, 10);
+    EXPECT_EQ(a->y, 85 - 6);  // round(13 / 2) = 6
+    EXPECT_EQ(b->y, 85 + 6);
+}
+
+TEST(GraphSheet, NumberAlongALeg) {
+    struct Case {
+        const char* what;
+        GTochka from, to;
+        const char* label;
+        int esc;
+        std::vector<std::tuple<std::string, int, int>> written;  // text, x, y
+    };
+    const Case cases[] = {
+        // Down the sheet: t = 0, the numbers stand right of the leg.
+        {"two numbers split on a short leg", {100, 100}, {100, 160}, "2001/2002", -900,
+         {{"2002", 119, 116}, {"2001", 134, 116}}},
+        {"the whole label fits", {100, 100}, {100, 200}, "2001/2002", -900, {{"2001/2002", 119, 118}}},  // 118.5
+        {"one number is never split", {100, 100}, {100, 110}, "123456789012", -900, {{"123456789012", 119, 63}}},
+        {"down and to the right at 45 degrees", {0, 0}, {100, 100}, "7", -450, {{"7", 61, 34}}},
+        {"up and to the right at 45 degrees", {0, 100}, {100, 0}, "7", 450, {{"7", 34, 39}}},
+        // A level leg: the number lies along it, above it.
+        {"a level leg", {100, 50}, {200, 50}, "601", 0, {{"601", 140, 31}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZapisHolst h(400, 400);
+        h.MoveTo(3, 4);
+        Ris_Nom_Nitki(h, c.to.x, c.to.y, c.from.x, c.from.y, c.label);
+        EXPECT_EQ(h.PenPos(), (GTochka{3, 4}));
+        ASSERT_EQ(h.nomera.size(), c.written.size());
+        for (std::size_t i = 0; i < c.written.size(); ++i) {
+            EXPECT_EQ(h.nomera[i].text, std::get<0>(c.written[i]));
+            EXPECT_EQ(h.nomera[i].x, std::get<1>(c.written[i]));
+            EXPECT_EQ(h.nomera[i].y, std::get<2>(c.written[i]));
+            EXPECT_EQ(h.nomera[i].esc, c.esc);
+        }
+    }
+}
+
+// ------------------------------------------------------------ the windows' arithmetic
+
+TEST(GraphWindows, SnappingAndHints) {
+    Sim sim;
+    RecordingDialogs dialogs;
+    sim.S.dialogs = &dialogs;
+    sim.M.Data = ShestRyadov();
+    const GrafList g(sim.M.Data);
+    auto poezd = [&](int nomer, int sost, int x, int y) {
+        auto t = std::make_unique<TRec_Poezd>();
+        t->Vid = 1;
+        t->Nomer = static_cast<std::uint16_t>(nomer);
+        t->GID_Sost = static_cast<std::uint8_t>(sost);
+        t->GID_X = static_cast<std::uint16_t>(x);
+        t->GID_Y = static_cast<std::uint16_t>(y);
+        sim.M.Poezd.Add(std::move(t));
+    };
+    poezd(2001, 2, 1300, 164);  // standing on station 2's track 2
+    poezd(2003, 0, 1500, 190);  // running
+    poezd(2005, 1, 1700, 190);  // entering: neither snapped to by hints nor shown
+
+    struct Snap {
+        GTochka p, got;
+    };
+    const Snap snaps[] = {
+        {{1303, 168}, {1300, 163}},  // a standing train's thread end, one pixel higher
+        {{1497, 186}, {1500, 190}},  // a running one's as it is
+        {{500, 167}, {500, 163}},    // 3 px below a row's bottom line: the pixel above it
+        {{500, 84}, {500, 80}},      // near the first row's top line
+        {{500, 125}, {500, 125}},    // between the stations: unchanged
+    };
+    for (const Snap& s : snaps) EXPECT_EQ(Prilip(sim, g, s.p), s.got) << s.p.x << "," << s.p.y;
+
+    struct Hint {
+        GTochka p;
+        const char* gid;
+    };
+    const Hint hints[] = {
+        {{1290, 164}, "10:50  Вторая  2-й путь"},
+        {{1290, 142}, "10:50  Вторая"},  // a top line: no track
+        {{100, 164}, ""},                // the left margin has no time
+        {{1302, 166}, "10:57  Вторая  2-й путь\rпоезд № 2001"},
+        {{1505, 195}, "12:49  СевернаяСортировочная\rпоезд № 2003"},
+        {{1700, 190}, "14:38  СевернаяСортировочная"},  // an entering train is not named
+    };
+    // The hints name a row's station by its station code.
+    for (const Hint& h : hints) EXPECT_EQ(PodskazkaGID(sim, g, h.p), h.gid) << h.p.x << "," << h.p.y;
+
+    // The normative graph: less than 10 px from a station line.
+    EXPECT_EQ(PodskazkaGDP(sim, g, {1290, 111}), "10:50  Вторая");
+    EXPECT_EQ(PodskazkaGDP(sim, g, {1290, 110}), "");
+    EXPECT_EQ(PodskazkaGDP(sim, g, {2711, 80}), "23:59  Первая");
+    EXPECT_EQ(PodskazkaGDP(sim, g, {2712, 80}), "");
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST(GraphWindows, ErasedBandOfTheDrawingLayer) {
+    struct Case {
+        int x;
+        std::vector<std::pair<int, int>> bands;
+    };
+    const Case cases[] = {
+        {1200, {{949, 1164}}},                // 10:00
+        {228, {{0, 192}, {2569, 2831}}},      // 01:00: the band reaches back before 00:00
+        {371, {{120, 335}}},                  // x - 251 = 120 exactly: one band
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<int, int>> got;
+        for (const PolosaPGD& b : PolosyClearPGD(c.x)) got.push_back({b.x0, b.x1});
+        EXPECT_EQ(got, c.bands) << c.x;
+    }
+}
+
+TEST(GraphWindows, VerticalScrollInProportion) {
+    EXPECT_EQ(DolyaProkrutki(50, 200, 400), 25);
+    EXPECT_EQ(DolyaProkrutki(-50, 300, 200), -75);
+    EXPECT_EQ(DolyaProkrutki(1, 1, 2), 0);  // 0.5 to the even neighbour
+    // A sheet not taller than its window has no range: the other goes to its top.
+    EXPECT_EQ(DolyaProkrutki(50, 200, 0), std::nullopt);
+    EXPECT_EQ(DolyaProkrutki(50, 200, -30), std::nullopt);
+}
+
+// ------------------------------------------------------------ lateness
+
+TEST(TrainThreads, LatenessAgainstTheTimetable) {
+    // 601 due at station 2 at 23:58 (arrival), at station 3 at 00:04 (passing).
+    const DataFile d = Dannye()
+                           .Add(Block::Data_Graf_Pass_N, {601, 0, 0, 0, 3, 0, 0, 1, 0, 2330, 2, 2358, 2359, 3, 0, 4, F})
+                           .Add(Block::Data_Plan_Form, {F})
+                           .Finish();
+    struct Case {
+        int stanz, vid, nomer, now;
+        std::optional<int> L;
+    };
+    const Case cases[] = {
+        {2, 2, 601, 5, 7},           // 00:05 against 23:58: seven minutes late across midnight
+        {3, 2, 601, 4, 0},           // on time
+        {3, 2, 601, 5, 1},
+        {2, 2, 601, 23 * 60 + 50, -8},
+        {3, 3, 601, 1439, -5},       // early across midnight the other way
+        {2, 2, 603, 5, std::nullopt},  // a number the timetable does not list
+        {4, 2, 601, 5, std::nullopt},  // a station the thread does not stop at
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Opozdanie(d, c.stanz, c.vid, c.nomer, c.now), c.L) << c.stanz << " " << c.nomer << " " << c.now;
+}
+
+TEST(TrainThreads, ColoursOfTheConsists) {
+    const std::uint8_t want[] = {kVgaBlack, kVgaMaroon, kVgaRed,  kVgaPurple, kVgaGreen, kVgaBlue,   kVgaNavy,
+                                 kVgaGreen, kVgaBlue,   kVgaNavy, kVgaOlive,  kVgaTeal,  kVgaYellow, kVgaBlack};
+    for (int tip = 0; tip < 14; ++tip) EXPECT_EQ(Cvet_Tipa(tip), want[tip]) << tip;
+    for (int tip = 0; tip < 14; ++tip) EXPECT_EQ(PustoiSostav(tip), tip >= 7 && tip <= 9) << tip;
+}
+
+// ------------------------------------------------------------ normative threads
+
+TEST(NormativeThreads, LabelsAndColours) {
+    TRec_Data_Graf rec;
+    rec.Nomera[0] = 2001;
+    rec.Nomera[1] = 2002;
+    EXPECT_EQ(MetkaNitki(rec), "2001/2002");
+    rec.Nomera[1] = 0;
+    rec.Nomera[3] = 2008;
+    EXPECT_EQ(MetkaNitki(rec), "2001/2008");
+
+    const DataFile serebro = Dannye(2, 1).Finish(), belyi = Dannye(2, 0).Finish();
+    struct Case {
+        bool pass;
+        int nomer;
+        std::uint8_t s, b;
+    };
+    const Case cases[] = {
+        {false, 4350, kVgaPurple, kVgaPurple}, {false, 4400, kVgaTeal, kVgaTeal},   {false, 3000, kVgaBlack, kVgaBlack},
+        {false, 5101, kVgaOlive, kVgaOlive},   {false, 5100, kVgaTeal, kVgaTeal},   {false, 4301, kVgaPurple, kVgaPurple},
+        {true, 951, kVgaYellow, kVgaRed},      {true, 950, kVgaRed, kVgaRed},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CvetNitkiGDP(serebro, c.pass, c.nomer), c.s) << c.nomer;
+        EXPECT_EQ(CvetNitkiGDP(belyi, c.pass, c.nomer), c.b) << c.nomer;
+    }
+}
+
+// The dotted threads on a canvas whose points are read back.
+struct Tochki {
+    Sim sim;
+    RecordingDialogs dialogs;
+    explicit Tochki(const std::vector<int>& passN, const std::vector<int>& afterPassN = {F}) {
+        sim.S.dialogs = &dialogs;
+        sim.M.Data = Dannye()
+                         .Add(Block::Data_Put, Ryady({{11, 1, 1, 3, 0}, {21, 2, 1, 3, 4}, {31, 3, 1, 3, 4},
+                                                      {131, 13, 1, 3, 4}}))
+                         .Add(Block::Data_Graf_Pass_Ch, {F})
+                         .Add(Block::Data_Graf_Pass_N, passN)
+                         .Add(Block::Data_Graf_Gruz_Ch, afterPassN)
+                         .Add(Block::Data_Plan_Form, {F})
+                         .Finish();
+    }
+    // The red points of direction 1 drawn in mode rejim.
+    std::vector<GTochka> Odd(int rejim = 0) {
+        const GrafList g(sim.M.Data);
+        testing::ZapisHolst h(kShirinaLista, g.VisotaGID());
+        Ris_Nit_PGD(sim, g, h, 1, rejim);
+        std::vector<GTochka> v;
+        for (int y = 0; y < h.Visota(); ++y)
+            for (int x = 0; x < h.Shirina(); ++x)
+                if (h.px.At(x, y) == kVgaRed) v.push_back({x, y});
+        return v;
+    }
+};
+
+TEST(NormativeThreads, DottedThreadsOnTheExecutedGraph) {
+    // 601 leaves station 1 at 10:00 (x 1200) and passes station 2 at 10:10
+    // (x 1218): the leg from station 1's bottom (91) to station 2's top
+    // (131), and the crossing of station 2 from 131 to 142.
+    Tochki a({601, 0, 0, 0, 3, 0, 0, 1, 0, 1000, 2, 0, 1010, 3, 1020, 1020, F});
+    const auto pts = a.Odd();
+    ASSERT_FALSE(pts.empty());
+    std::set<std::pair<int, int>> s;
+    for (const GTochka& p : pts) s.insert({p.x, p.y});
+    EXPECT_TRUE(s.count({1200, 91}));   // the first point of the direction is lit
+    EXPECT_FALSE(s.count({1200, 92}));  // and every second one after it
+    EXPECT_TRUE(s.count({1201, 93}));
+    // Every second point: the leg walks 40 points (1200,91)..(1218,130); 20 lit.
+    int leg = 0, crossing = 0;
+    for (const GTochka& p : pts) {
+        if (p.y >= 91 && p.y < 131) ++leg;
+        if (p.x == 1218 && p.y >= 131 && p.y < 142) ++crossing;
+    }
+    EXPECT_EQ(leg, 20);
+    EXPECT_GT(crossing, 0);
+    EXPECT_TRUE(a.dialogs.shown.empty());
+
+    // A record that starts at station 13 starts at its next stop; one whose
+    // first stop is its terminal station is passed over, and the records
+    // after it are drawn.
+    Tochki b({603, 0, 0, 0, 3, 0, 0, 13, 0, 1000, 2, 0, 1010, 3, 1020, 1020,   //
+              605, 0, 0, 0, 2, 0, 0, 2, 1100, 1105,                             //
+              607, 0, 0, 0, 3, 0, 0, 2, 0, 1200, 3, 1210, 1210, F});
+    const auto pb = b.Odd();
+    int from13 = 0, at2 = 0;
+    for (const GTochka& p : pb) {
+        if (p.y < 120) ++from13;             // nothing above station 2 (its top is at 131)
+        if (p.x >= 1416 && p.x < 1434) ++at2;  // 607's leg from 12:00 at station 2
+    }
+    EXPECT_EQ(from13, 0);
+    EXPECT_GT(at2, 0);
+    EXPECT_TRUE(b.dialogs.shown.empty());
+}
+
+TEST(NormativeThreads, APartOfTheSheetGetsOnlyItsPoints) {
+    // A leg from 20:00 at station 1 to 22:00 at station 2 crosses 21:00: in
+    // mode 1 only its points left of x 2390 are lit, in mode 2 only those
+    // right of 2386; together they are the whole leg.
+    Tochki a({611, 0, 0, 0, 2, 0, 0, 1, 0, 2000, 2, 2200, 2200, F});
+    const auto all = a.Odd(0), m1 = a.Odd(1), m2 = a.Odd(2);
+    ASSERT_FALSE(all.empty());
+    for (const GTochka& p : m1) EXPECT_LT(p.x, 2390);
+    for (const GTochka& p : m2) EXPECT_GT(p.x, 2386);
+    std::set<std::pair<int, int>> u, w;
+    for (const GTochka& p : m1) u.insert({p.x, p.y});
+    for (const GTochka& p : m2) u.insert({p.x, p.y});
+    for (const GTochka& p : all) w.insert({p.x, p.y});
+    EXPECT_EQ(u, w);
+    EXPECT_LT(m1.size(), all.size());
+    EXPECT_LT(m2.size(), all.size());
+}
+
+TEST(NormativeThreads, ABlockWithoutItsEnd) {
+    // The odd passenger block has no end mark: its record runs into the next
+    // block.  What lies within the block is drawn, the fault is reported once
+    // and the data are marked faulty.
+    Tochki a({601, 0, 0, 0, 3, 0, 0, 1, 0, 1000, 2, 0, 1010}, {2002, 0, 0, 0, 1, 0, 0, 3, 0, 1400, 1, 1500, 1500, F});
+    const auto pts = a.Odd();
+    ASSERT_EQ(a.dialogs.shown.size(), 1u);
+    EXPECT_EQ(a.dialogs.shown[0].text, kOshibkaKoncaGraf);
+    EXPECT_EQ(a.dialogs.shown[0].icon, BoxIcon::Error);
+    EXPECT_EQ(a.sim.M.Oshibka_Dannih, 1);
+    EXPECT_FALSE(pts.empty());
+    for (const GTochka& p : pts) EXPECT_LT(p.x, 1240) << "nothing of the next block is drawn";
+
+    Tochki b({F});
+    const GrafList g(b.sim.M.Data);
+    testing::ZapisHolst h(kShirinaLista, g.VisotaGID());
+    Ris_Nit_PGD(b.sim, g, h, 2, 0);
+    ASSERT_EQ(b.dialogs.shown.size(), 1u);
+    EXPECT_EQ(b.dialogs.shown[0].text, "Ris_Nit_PGD - неверный код 2");
+    EXPECT_EQ(b.sim.M.Oshibka_Dannih, 1);
+}
+
+TEST(NormativeThreads, AStandAcrossMidnight) {
+    // Arrival 23:55 (x 2703), departure 00:05 (x 129): the standing line to
+    // x 2721 and again from 111 to 129, the label at 2715 and once more
+    // ending before 129.
+    Sim sim;
+    RecordingDialogs dialogs;
+    sim.S.dialogs = &dialogs;
+    sim.M.Data = Dannye()
+                     .Add(Block::Data_Put, Ryady({{11, 1, 1, 3, 0}, {21, 2, 1, 3, 4}, {31, 3, 1, 3, 4}}))
+                     .Add(Block::Data_Graf_Pass_Ch, {F})
+                     .Add(Block::Data_Graf_Pass_N, {601, 0, 0, 0, 3, 0, 0, 1, 0, 2330, 2, 2355, 5, 3, 30, 30, F})
+                     .Add(Block::Data_Plan_Form, {F})
+                     .Finish();
+    const GrafList g(sim.M.Data);
+    testing::ZapisHolst h(kShirinaLista, g.VisotaGDP());
+    Ris_Nit_GDP(sim, g, h, 1);
+    EXPECT_TRUE(dialogs.shown.empty());
+    const int y = g.Vich_Visoti(2, 5);
+    bool late = false, early = false;
+    for (const auto& l : h.linii) {
+        if (l.a == GTochka{2703, y} && l.b == GTochka{2721, y}) late = true;
+        if (l.a == GTochka{111, y} && l.b == GTochka{129, y}) early = true;
+    }
+    EXPECT_TRUE(late);
+    EXPECT_TRUE(early);
+    int labels = 0;
+    for (const auto& t : h.teksty)
+        if (t.text == "601" && t.y == y - 12) {
+            EXPECT_TRUE(t.x == 2715 || t.x == 129 - 7 * 5 - 2) << t.x;
+            ++labels;
+        }
+    EXPECT_EQ(labels, 2);
+}
+
+// ------------------------------------------------------------ files
+
+struct Papka {
+    std::filesystem::path p;
+    explicit Papka(const char* name) : p(std::filesystem::temp_directory_path() / name) {
+        std::filesystem::remove_all(p);
+        std::filesystem::create_directories(p);
+    }
+    ~Papka() {
+        std::error_code ec;
+        std::filesystem::remove_all(p, ec);
+    }
+    std::string Read(const std::string& name) const {
+        std::ifstream f(p / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    }
+};
+
+TEST(GraphFiles, DailyArchive) {
+    Papka d("molk_graph_archive");
+    int den = 0;
+    auto polnoch = [&](int n) {
+        ++den;
+        ArhivGID(d.p, n, [&](const std::filesystem::path& path) {
+            return ZapisatCelikom(path, "day " + std::to_string(den));
+        });
+    };
+    for (int i = 0; i < 3; ++i) polnoch(3);
+    EXPECT_EQ(d.Read("GID_01.bmp"), "day 3");
+    EXPECT_EQ(d.Read("GID_02.bmp"), "day 2");
+    EXPECT_EQ(d.Read("GID_03.bmp"), "day 1");
+    polnoch(3);  // the fourth midnight: the oldest goes
+    EXPECT_EQ(d.Read("GID_01.bmp"), "day 4");
+    EXPECT_EQ(d.Read("GID_03.bmp"), "day 2");
+    EXPECT_FALSE(std::filesystem::exists(d.p / "GID_04.bmp"));
+    polnoch(0);  // no copies kept: nothing happens
+    EXPECT_EQ(d.Read("GID_01.bmp"), "day 4");
+    // A copy written in another case is found as the same file.
+    std::filesystem::rename(d.p / "GID_02.bmp", d.p / "gid_02.BMP");
+    polnoch(3);
+    EXPECT_EQ(d.Read("GID_03.bmp"), "day 3");
+    EXPECT_FALSE(std::filesystem::exists(d.p / "gid_02.BMP"));
+}
+
+TEST(GraphFiles, PicturesReadOnlyWholeAndOfTheSheetsSize) {
+    Papka d("molk_graph_pictures");
+    Raster r4(30, 20, kVgaSilver);
+    r4.Palette = kVgaPalette;
+    r4.Set(3, 4, kVgaRed);
+    r4.Set(29, 19, kVgaNavy);
+    Raster r1(30, 20, 1);
+    r1.Palette[0] = kVgaPalette[kVgaGrey];
+    r1.Palette[1] = kVgaPalette[kVgaWhite];
+    for (int x = 0; x < 30; ++x) r1.Set(x, x % 20, 0);
+    ASSERT_TRUE(ZapisatCelikom(d.p / "GID.bmp", WriteBmp4(r4)));
+    ASSERT_TRUE(ZapisatCelikom(d.p / "PGD.bmp", WriteBmp1(r1)));
+
+    const auto g = ChitatKartinku4(d.p, kFailGID, 30, 20);
+    ASSERT_TRUE(g.has_value());
+    EXPECT_EQ(g->Pixels(), r4.Pixels());
+    EXPECT_EQ(g->Palette, kVgaPalette);
+    const auto p = ChitatKartinku1(d.p, kFailPGD, 30, 20);
+    ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(p->Pixels(), r1.Pixels());
+    EXPECT_EQ(p->Palette[0], kVgaPalette[kVgaGrey]);
+    // The 1-bit file: 62 bytes of headers and palette, rows of 4 bytes.
+    const std::string b = d.Read("PGD.bmp");
+    EXPECT_EQ(b.size(), 62u + 4u * 20u);
+    EXPECT_EQ(b[28], 1);
+
+    EXPECT_FALSE(ChitatKartinku4(d.p, kFailGID, 31, 20).has_value()) << "another sheet size";
+    EXPECT_FALSE(ChitatKartinku1(d.p, kFailPGD, 30, 21).has_value());
+    EXPECT_FALSE(ChitatKartinku4(d.p, kFailPGD, 30, 20).has_value()) << "a 1-bit file is no 16-colour picture";
+    EXPECT_FALSE(ChitatKartinku4(d.p, kFailGDP, 30, 20).has_value()) << "missing";
+    // Cut short.
+    const std::string g4 = d.Read("GID.bmp");
+    ASSERT_TRUE(ZapisatCelikom(d.p / "GID.bmp", g4.substr(0, g4.size() - 5)));
+    EXPECT_FALSE(ChitatKartinku4(d.p, kFailGID, 30, 20).has_value());
+    ASSERT_TRUE(ZapisatCelikom(d.p / "GID.bmp", "not a picture"));
+    EXPECT_FALSE(ChitatKartinku4(d.p, kFailGID, 30, 20).has_value());
+    EXPECT_FALSE(std::filesystem::exists(d.p / "GID.bmp.tmp"));
+}
+
+// The timetable blocks end where the next block of the file begins.
+TEST(NormativeThreads, ABlockEndsAtTheNextBlock) {
+    const DataFile d = Dannye()
+                           .Add(Block::Data_Graf_Pass_Ch, {602, 0, 0, 0, 1, 0, 0, 3, 0, 1000, 2, 0, 1010})
+                           .Add(Block::Data_Graf_Pass_N, {601, 0, 0, 0, 3, 0, 0, 1, 0, 800, 3, 900, 900, F})
+                           .Add(Block::Data_Plan_Form, {F})
+                           .Finish();
+    GrafWalker w(d, Block::Data_Graf_Pass_Ch);
+    TRec_Data_Graf rec;
+    EXPECT_EQ(w.Next(rec), GrafShag::NetKonca);
+    EXPECT_EQ(rec.Kol_Ostanovok, 2u);
+    GrafWalker n(d, Block::Data_Graf_Pass_N);
+    EXPECT_EQ(n.Next(rec), GrafShag::Zapis);
+    EXPECT_EQ(rec.Nomera[0], 601);
+    EXPECT_EQ(n.Next(rec), GrafShag::Konec);
+}
+
+}  // namespace
+}  // namespace railway
