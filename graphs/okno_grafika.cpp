@@ -1,0 +1,295 @@
+#include "graphs/okno_grafika.h"
+
+#include "railway/rounding.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include <cstdlib>
+
+namespace graphs {
+
+namespace {
+
+constexpr int kVerhLinii = 80;  // the time line's top
+constexpr int kObnovlenieMs = 100;
+constexpr int kRadiusPodskazki = 20;
+
+}  // namespace
+
+// ------------------------------------------------------------ content
+
+Polotno::Polotno(OknoGrafika& okno) : QWidget(nullptr), okno_(okno) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+}
+
+void Polotno::paintEvent(QPaintEvent* e) {
+    QPainter p(this);
+    okno_.Risovat(p, e->rect());
+}
+
+void Polotno::mousePressEvent(QMouseEvent* e) {
+    okno_.MouseDown(e->button(), e->modifiers(), e->position().toPoint());
+}
+void Polotno::mouseReleaseEvent(QMouseEvent* e) { okno_.MouseUp(e->position().toPoint()); }
+void Polotno::mouseMoveEvent(QMouseEvent* e) { okno_.MouseMove(e->modifiers(), e->position().toPoint()); }
+
+// ------------------------------------------------------------ window
+
+OknoGrafika::OknoGrafika(railway::Sim& s, const railway::GrafList& list, std::filesystem::path papka, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
+      sim(s), List(list), Papka(std::move(papka)) {
+    setFocusPolicy(Qt::StrongFocus);
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    scroll_ = new QScrollArea(this);
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll_->horizontalScrollBar()->setFocusPolicy(Qt::NoFocus);
+    scroll_->verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
+    polotno_ = new Polotno(*this);
+    scroll_->setWidget(polotno_);
+    lay->addWidget(scroll_);
+    setWindowState(Qt::WindowMaximized);
+
+    TimerHint.setInterval(500);
+    TimerHint.setSingleShot(true);
+    TimerHintHide.setInterval(2500);
+    TimerHintHide.setSingleShot(true);
+    connect(&TimerHint, &QTimer::timeout, this, [this] { TimerHintTimer(); });
+    connect(&TimerHintHide, &QTimer::timeout, this, [this] { TimerHintHideTimer(); });
+    // What the simulation draws is shown at screen pace.
+    obnovlenie_.setInterval(kObnovlenieMs);
+    connect(&obnovlenie_, &QTimer::timeout, this, [this] { Obnovit(); });
+    obnovlenie_.start();
+    liniyaX_ = railway::LiniyaVremeniX(s.Clock.Chas, s.Clock.Min);
+}
+
+OknoGrafika::~OknoGrafika() = default;
+
+void OknoGrafika::Razmestit(bool bezZagolovka, QRect ekran, int visotaGlavnogo) {
+    if (bezZagolovka && ekran.height() >= 1080) {
+        setWindowState(Qt::WindowNoState);
+        setGeometry(ekran.left(), ekran.top() + visotaGlavnogo, ekran.width(), ekran.height() - visotaGlavnogo);
+    } else {
+        setWindowState(Qt::WindowMaximized);
+    }
+}
+
+QScrollBar* OknoGrafika::HorzScroll() const { return scroll_->horizontalScrollBar(); }
+QScrollBar* OknoGrafika::VertScroll() const { return scroll_->verticalScrollBar(); }
+QSize OknoGrafika::Klient() const { return scroll_->viewport()->size(); }
+int OknoGrafika::VertDiapazon() const { return RazmerLista().height() - Klient().height(); }
+
+void OknoGrafika::Obnovit() {
+    if (polotno_->size() != RazmerLista()) polotno_->resize(RazmerLista());
+    if (IzmenilasKartinka() && isVisible()) polotno_->update();
+}
+
+void OknoGrafika::Risovat(QPainter& p, const QRect& r) {
+    const QImage& img = Kartinka();
+    p.drawImage(r.topLeft(), img, r);
+    RisovatSverhu(p, r);
+    // The time line: a dotted cyan line down the sheet's middle part.
+    const int h = RazmerLista().height() - 140;
+    if (liniyaX_ >= r.left() && liniyaX_ <= r.right()) {
+        p.setPen(Qt::NoPen);
+        for (int y = 0; y < h; y += 2)
+            if (r.contains(liniyaX_, kVerhLinii + y)) p.fillRect(liniyaX_, kVerhLinii + y, 1, 1, QColor(0, 255, 255));
+    }
+}
+
+void OknoGrafika::LiniyaVremeni(int x) {
+    if (x == liniyaX_) return;
+    const int old = liniyaX_;
+    liniyaX_ = x;
+    const int h = RazmerLista().height();
+    polotno_->update(QRect(old, 0, 2, h));
+    polotno_->update(QRect(x, 0, 2, h));
+}
+
+// ------------------------------------------------------------ scrolling
+
+void OknoGrafika::PridvinutParu(int vertNach) {
+    if (!Para) return;
+    const int dv = VertScroll()->value() - vertNach;
+    if (const auto d = railway::DolyaProkrutki(dv, Para->VertDiapazon(), VertDiapazon()))
+        Para->VertScroll()->setValue(Para->VertScroll()->value() + *d);
+    else
+        Para->VertScroll()->setValue(0);
+    Para->HorzScroll()->setValue(HorzScroll()->value());
+}
+
+void OknoGrafika::Scrolling(int delta, int vertical) {
+    if (vertical == 1) {
+        VertScroll()->setValue(VertScroll()->value() + delta);
+        if (Para) {
+            if (const auto d = railway::DolyaProkrutki(delta, Para->VertDiapazon(), VertDiapazon()))
+                Para->VertScroll()->setValue(Para->VertScroll()->value() + *d);
+            else
+                Para->VertScroll()->setValue(0);
+        }
+    } else {
+        HorzScroll()->setValue(HorzScroll()->value() + delta);
+        if (Para) Para->HorzScroll()->setValue(HorzScroll()->value());
+    }
+    poslMysh_ = QPoint();
+    yakorPodskazki_ = QPoint();
+}
+
+void OknoGrafika::ActionEscExecute() { hide(); }
+void OknoGrafika::ActionPgDnExecute() { Scrolling(railway::Okrugl(VertDiapazon() / 2.0), 1); }
+void OknoGrafika::ActionPgUpExecute() { Scrolling(-railway::Okrugl(VertDiapazon() / 2.0), 1); }
+void OknoGrafika::ActionEndExecute() {
+    Scrolling(railway::Okrugl((RazmerLista().width() - Klient().width()) / 2.0), 0);
+}
+void OknoGrafika::ActionHomeExecute() {
+    Scrolling(-railway::Okrugl((RazmerLista().width() - Klient().width()) / 2.0), 0);
+}
+
+void OknoGrafika::keyPressEvent(QKeyEvent* e) {
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return QWidget::keyPressEvent(e);
+    switch (e->key()) {
+    case Qt::Key_Escape: ActionEscExecute(); break;
+    case Qt::Key_Down: ActionDownExecute(); break;
+    case Qt::Key_Up: ActionUpExecute(); break;
+    case Qt::Key_Right: ActionRightExecute(); break;
+    case Qt::Key_Left: ActionLeftExecute(); break;
+    case Qt::Key_PageDown: ActionPgDnExecute(); break;
+    case Qt::Key_PageUp: ActionPgUpExecute(); break;
+    case Qt::Key_End: ActionEndExecute(); break;
+    case Qt::Key_Home: ActionHomeExecute(); break;
+    default: QWidget::keyPressEvent(e); return;
+    }
+    e->accept();
+}
+
+// ------------------------------------------------------------ mouse
+
+void OknoGrafika::NachatTashchit(QPoint p) {
+    yakor_ = p;
+    tashchit_ = true;
+    yakorPodskazki_ = QPoint();
+    polotno_->setCursor(Qt::SizeAllCursor);
+    vertNach_ = VertScroll()->value();
+}
+
+void OknoGrafika::TashchitDo(QPoint p) {
+    const int hp = HorzScroll()->value(), vp = VertScroll()->value();
+    HorzScroll()->setValue(hp + yakor_.x() - p.x());
+    VertScroll()->setValue(vp + yakor_.y() - p.y());
+    // At a limit the anchor follows the hand, so the sheet moves at once
+    // when the hand turns back.
+    if (HorzScroll()->value() == hp) yakor_.setX(p.x());
+    if (VertScroll()->value() == vp) yakor_.setY(p.y());
+}
+
+void OknoGrafika::KonecTashchit(QPoint p) {
+    TimerHint.stop();
+    tashchit_ = false;
+    poslMysh_ = p;
+    PridvinutParu(vertNach_);
+}
+
+void OknoGrafika::MouseDown(Qt::MouseButton b, Qt::KeyboardModifiers mods, QPoint p) {
+    (void)b;
+    (void)mods;
+    NachatTashchit(p);
+}
+
+void OknoGrafika::PodskazkaPriDvijenii(Qt::KeyboardModifiers mods, QPoint p) {
+    if (!(mods & Qt::ControlModifier) && !poslMysh_.isNull() && poslMysh_ != p) {
+        poslMysh_ = p;
+        const QPoint c = QCursor::pos();
+        if (std::abs(c.x() - yakorPodskazki_.x()) > kRadiusPodskazki ||
+            std::abs(c.y() - yakorPodskazki_.y()) > kRadiusPodskazki) {
+            if (!tashchit_) TimerHint.start();
+            QToolTip::hideText();
+            podskazka_.clear();
+            yakorPodskazki_ = QPoint();
+        } else {
+            if (!tashchit_) TimerHint.start();
+            if (!Podskazka()) yakorPodskazki_ = QPoint();
+        }
+    }
+    poslMysh_ = p;
+}
+
+void OknoGrafika::MouseMove(Qt::KeyboardModifiers mods, QPoint p) {
+    if (!isActiveWindow()) return;
+    if (tashchit_) TashchitDo(p);
+    PodskazkaPriDvijenii(mods, p);
+}
+
+void OknoGrafika::MouseUp(QPoint p) {
+    polotno_->unsetCursor();
+    KonecTashchit(p);
+}
+
+// ------------------------------------------------------------ hints
+
+bool OknoGrafika::Podskazka() {
+    podskazka_ = TekstDlya(poslMysh_);
+    if (podskazka_.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(QCursor::pos(), podskazka_, polotno_);
+    TimerHintHide.start();
+    return !podskazka_.isEmpty();
+}
+
+void OknoGrafika::TimerHintTimer() {
+    TimerHint.stop();
+    if (tashchit_) return;
+    yakorPodskazki_ = Podskazka() ? QCursor::pos() : QPoint();
+}
+
+void OknoGrafika::TimerHintHideTimer() {
+    TimerHintHide.stop();
+    yakorPodskazki_ = QPoint();
+    QToolTip::hideText();
+    podskazka_.clear();
+}
+
+// ------------------------------------------------------------ activation
+
+void OknoGrafika::FormActivate() {
+    for (QWidget* w : Skryvaemye)
+        if (w && w->isVisible()) w->hide();
+    if (Para && Para->isVisible()) Para->hide();
+    if (OtklGorKlav) OtklGorKlav();
+    poslMysh_ = QPoint();
+    yakorPodskazki_ = QPoint();
+    TimerHint.stop();
+    TimerHintHide.stop();
+}
+
+void OknoGrafika::FormDeactivate() {
+    QToolTip::hideText();
+    TimerHint.stop();
+    TimerHintHide.stop();
+}
+
+bool OknoGrafika::event(QEvent* e) {
+    switch (e->type()) {
+    case QEvent::WindowActivate: FormActivate(); break;
+    case QEvent::WindowDeactivate: FormDeactivate(); break;
+    case QEvent::Show: Obnovit(); break;
+    default: break;
+    }
+    return QWidget::event(e);
+}
+
+}  // namespace graphs

@@ -1,0 +1,140 @@
+#pragma once
+// What the executed-graph and the normative-graph windows share: a sheet
+// larger than the screen in a scrolled view, always on top and maximized,
+// with the dotted time line over it; scrolling by the keys, the wheel and
+// dragging; the hint that comes up where the mouse rests; and the exclusion
+// of the other graph windows when one becomes active.
+#include "railway/graph_sheet.h"
+#include "railway/sim.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QTimer>
+#include <QWidget>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+class QScrollArea;
+class QScrollBar;
+
+namespace graphs {
+
+class OknoGrafika;
+
+// The scrolled content: the sheet and what lies over it, in sheet
+// coordinates.
+class Polotno final : public QWidget {
+public:
+    explicit Polotno(OknoGrafika& okno);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+
+private:
+    OknoGrafika& okno_;
+};
+
+class OknoGrafika : public QWidget {
+public:
+    OknoGrafika(railway::Sim& sim, const railway::GrafList& list, std::filesystem::path papka, QWidget* parent);
+    ~OknoGrafika() override;
+
+    railway::Sim& sim;
+    const railway::GrafList& List;
+    const std::filesystem::path Papka;  // where the picture files are
+
+    // The window scrolled in step with this one, and the others that
+    // activating this one hides (the speed charts).
+    OknoGrafika* Para = nullptr;
+    std::vector<QWidget*> Skryvaemye;
+    // Called when the window becomes active: the main window's navigation
+    // keys are then left to it (TForm1.OtklGorKlav).
+    std::function<void()> OtklGorKlav;
+
+    // The sheet's size and the time line (content x of the current minute).
+    virtual QSize RazmerLista() const = 0;
+    int LiniyaX() const { return liniyaX_; }
+    void LiniyaVremeni(int x);
+
+    // Scrolling: this window by delta (vertical = 1) or horizontally, the
+    // paired window in step.
+    void Scrolling(int delta, int vertical);
+    QScrollBar* HorzScroll() const;
+    QScrollBar* VertScroll() const;
+    // The scroll range of the sheet beyond the window's client area.
+    int VertDiapazon() const;
+    QSize Klient() const;
+
+    // The key actions.
+    void ActionEscExecute();
+    void ActionDownExecute() { Scrolling(50, 1); }
+    void ActionUpExecute() { Scrolling(-50, 1); }
+    void ActionRightExecute() { Scrolling(50, 0); }
+    void ActionLeftExecute() { Scrolling(-50, 0); }
+    void ActionPgDnExecute();
+    void ActionPgUpExecute();
+    void ActionEndExecute();
+    void ActionHomeExecute();
+
+    // The mouse on the sheet, in sheet coordinates.
+    virtual void MouseDown(Qt::MouseButton b, Qt::KeyboardModifiers mods, QPoint p);
+    virtual void MouseMove(Qt::KeyboardModifiers mods, QPoint p);
+    virtual void MouseUp(QPoint p);
+
+    // Shows the hint for the last mouse point; true when it had a text.
+    bool Podskazka();
+    // The hint text last shown (empty when none).
+    const QString& TekstPodskazki() const { return podskazka_; }
+    QTimer TimerHint, TimerHintHide;
+
+    // The window's placement: maximized, or under a main window without a
+    // title bar on a screen at least 1080 px high.
+    void Razmestit(bool bezZagolovka, QRect ekran, int visotaGlavnogo);
+
+    // Paints the sheet part r on p (the content widget's paint).
+    void Risovat(QPainter& p, const QRect& r);
+    // Repaints what the simulation drew since the last look.
+    void Obnovit();
+    Polotno* Soderjimoe() const { return polotno_; }
+
+protected:
+    virtual const QImage& Kartinka() const = 0;
+    virtual void RisovatSverhu(QPainter& p, const QRect& r) { (void)p, (void)r; }
+    virtual QString TekstDlya(QPoint p) = 0;
+    virtual bool IzmenilasKartinka() = 0;
+    // The drag of the sheet with the mouse.
+    void NachatTashchit(QPoint p);
+    void TashchitDo(QPoint p);
+    void KonecTashchit(QPoint p);
+    // The hint's part of a mouse move.
+    void PodskazkaPriDvijenii(Qt::KeyboardModifiers mods, QPoint p);
+    void PridvinutParu(int vertNach);
+
+    bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+    bool tashchit_ = false;
+    QPoint yakor_;
+    int vertNach_ = 0;
+    QPoint poslMysh_;        // (0, 0) = none
+    QPoint yakorPodskazki_;  // screen position of the last hint; (0, 0) = none
+
+private:
+    void FormActivate();
+    void FormDeactivate();
+    void TimerHintTimer();
+    void TimerHintHideTimer();
+
+    QScrollArea* scroll_ = nullptr;
+    Polotno* polotno_ = nullptr;
+    QTimer obnovlenie_;
+    int liniyaX_ = 120;
+    QString podskazka_;
+};
+
+}  // namespace graphs
