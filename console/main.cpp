@@ -2,6 +2,7 @@
 // directory, which holds data.dat and the other files the program opens.
 #include "console/fonts.h"
 #include "console/formation_menu.h"
+#include "console/graph_windows.h"
 #include "console/main_window.h"
 #include "console/okna.h"
 #include "console/platform.h"
@@ -44,9 +45,12 @@ int main(int argc, char* argv[]) {
     // The window is laid out and the scheme built from Molk.bmp once, before
     // the clock starts.
     form.ProrisMnemoshemi();
+    // The executed and normative graphs, read from their pictures or drawn.
+    console::OknaGrafikov grafiki(form, *sim, nastr);
     graphs::TForm_Speed speed(*sim, console::EkranDlyaGrafikov(screen));
     speed.FormCreate();
     console::PodklyuchitSpeed(form, speed);
+    grafiki.IsklyuchatOkno(&speed);
     console::TForm_Zadan_Mash zadanMash(*sim);
     console::PodklyuchitZadanMash(form, zadanMash);
     console::PodklyuchitSpravka(form, *sim, spravka);

@@ -11,6 +11,7 @@
 #include "railway/train_graphs.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 
 #include <array>
@@ -145,7 +146,7 @@ private:
     int vid_ = 1;  // the scheme view in use
     QTimer refresh_;
     struct WheelWindow {
-        QWidget* window;
+        QPointer<QWidget> window;  // a window destroyed before this one is passed over
         std::function<void()> up, down;
     };
     std::vector<WheelWindow> wheel_;

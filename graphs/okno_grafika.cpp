@@ -266,7 +266,7 @@ void OknoGrafika::TimerHintHideTimer() {
 // ------------------------------------------------------------ activation
 
 void OknoGrafika::FormActivate() {
-    for (QWidget* w : Skryvaemye)
+    for (const QPointer<QWidget>& w : Skryvaemye)
         if (w && w->isVisible()) w->hide();
     if (Para && Para->isVisible()) Para->hide();
     if (OtklGorKlav) OtklGorKlav();

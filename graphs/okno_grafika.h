@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -51,7 +52,7 @@ public:
     // The window scrolled in step with this one, and the others that
     // activating this one hides (the speed charts).
     OknoGrafika* Para = nullptr;
-    std::vector<QWidget*> Skryvaemye;
+    std::vector<QPointer<QWidget>> Skryvaemye;
     // Called when the window becomes active: the main window's navigation
     // keys are then left to it (TForm1.OtklGorKlav).
     std::function<void()> OtklGorKlav;
