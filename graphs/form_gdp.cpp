@@ -1,5 +1,6 @@
 #include "graphs/form_gdp.h"
 
+#include "graphs/picture16.h"
 #include "railway/bmp4.h"
 #include "railway/files.h"
 #include "railway/graph_files.h"
@@ -13,7 +14,7 @@ TForm_GDP::TForm_GDP(railway::Sim& s, TForm_GID& gid, std::filesystem::path papk
     const int w = railway::kShirinaLista, h = List.Vich_Visoti(0, 4);
     if (auto r = railway::ChitatKartinku4(Papka, railway::kFailGDP, w, h)) {
         // The cache holds the timetable: the blocks are not read at all.
-        Image_GDP = Iz_Rastra(*r);
+        Image_GDP = FromRaster(*r);
         Zagrujen_GDP = true;
     } else {
         Image_GDP = QImage(w, h, QImage::Format_RGB32);
@@ -39,7 +40,7 @@ bool TForm_GDP::IzmenilasKartinka() {
 bool TForm_GDP::Zapis_GDP_Esli_Net() {
     if (railway::FileExistsNoCase(Papka, railway::kFailGDP)) return true;
     holst_.End();
-    return railway::ZapisatCelikom(Papka / std::string(railway::kFailGDP), railway::WriteBmp4(V_Raster(Image_GDP)));
+    return railway::ZapisatCelikom(Papka / std::string(railway::kFailGDP), railway::WriteBmp4(ToRaster(Image_GDP)));
 }
 
 QString TForm_GDP::TekstDlya(QPoint p) {

@@ -1,5 +1,6 @@
 #include "graphs/form_gid.h"
 
+#include "graphs/picture16.h"
 #include "railway/bmp4.h"
 #include "railway/graph_files.h"
 #include "railway/normative_threads.h"
@@ -46,7 +47,7 @@ TForm_GID::TForm_GID(railway::Sim& s, std::filesystem::path papka, QWidget* pare
     }
 
     if (auto r = railway::ChitatKartinku4(Papka, railway::kFailGID, w, h)) {
-        Image_GID = Iz_Rastra(*r);
+        Image_GID = FromRaster(*r);
         Zagrujen_GID = true;
     } else {
         // Without its picture no train's thread can go on: they start afresh.
@@ -84,7 +85,7 @@ void TForm_GID::RisPustGID(int mode) {
 void TForm_GID::ArhivGID() {
     if (!sim.Nastroiki_Faila.Sohr_GID) return;
     holst_.End();
-    const railway::Raster r = V_Raster(Image_GID);
+    const railway::Raster r = ToRaster(Image_GID);
     railway::ArhivGID(Papka, sim.Nastroiki_Faila.Vsego_File, [&](const std::filesystem::path& p) {
         return railway::ZapisatCelikom(p, railway::WriteBmp4(r));
     });
@@ -102,7 +103,7 @@ void TForm_GID::ClearPGD() {
 
 bool TForm_GID::Zapis_GID() {
     holst_.End();
-    return railway::ZapisatCelikom(Papka / std::string(railway::kFailGID), railway::WriteBmp4(V_Raster(Image_GID)));
+    return railway::ZapisatCelikom(Papka / std::string(railway::kFailGID), railway::WriteBmp4(ToRaster(Image_GID)));
 }
 
 railway::Raster TForm_GID::SloiVRaster() const {

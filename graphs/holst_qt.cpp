@@ -1,6 +1,7 @@
 #include "graphs/holst_qt.h"
 
 #include "console/fonts.h"
+#include "graphs/picture16.h"
 #include "railway/rounding.h"
 
 #include <algorithm>
@@ -15,10 +16,7 @@ QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<q
 
 }  // namespace
 
-QRgb VgaRgb(std::uint8_t index) {
-    const railway::Rgb c = railway::kVgaPalette[index & 0x0F];
-    return qRgb(c.r, c.g, c.b);
-}
+QRgb VgaRgb(std::uint8_t index) { return kVga[index & 0x0F]; }
 QColor VgaColor(std::uint8_t index) { return QColor(VgaRgb(index)); }
 
 QFont ShriftGrafa(const railway::ShriftGrafa& f) {
@@ -232,44 +230,6 @@ void HolstQt::Clip(int x0, int x1) {
 void HolstQt::NoClip() {
     clip_.reset();
     if (p_) p_->setClipping(false);
-}
-
-railway::Raster V_Raster(const QImage& image) {
-    railway::Raster r(image.width(), image.height());
-    r.Palette = railway::kVgaPalette;
-    const QImage src = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
-                           ? image
-                           : image.convertToFormat(QImage::Format_RGB32);
-    QRgb last = 0;
-    std::uint8_t lastIdx = 0;
-    bool have = false;
-    for (int y = 0; y < src.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-        for (int x = 0; x < src.width(); ++x) {
-            const QRgb c = line[x] | 0xFF000000u;
-            if (!have || c != last) {
-                last = c;
-                have = true;
-                lastIdx = railway::VgaIndex(railway::Rgb{static_cast<std::uint8_t>(qRed(c)),
-                                                         static_cast<std::uint8_t>(qGreen(c)),
-                                                         static_cast<std::uint8_t>(qBlue(c))});
-            }
-            r.Set(x, y, lastIdx);
-        }
-    }
-    r.TakeDirty();
-    return r;
-}
-
-QImage Iz_Rastra(const railway::Raster& r) {
-    QImage img(r.Width(), r.Height(), QImage::Format_RGB32);
-    std::array<QRgb, 16> pal{};
-    for (std::size_t i = 0; i < 16; ++i) pal[i] = qRgb(r.Palette[i].r, r.Palette[i].g, r.Palette[i].b);
-    for (int y = 0; y < r.Height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < r.Width(); ++x) line[x] = pal[r.At(x, y) & 0x0F];
-    }
-    return img;
 }
 
 }  // namespace graphs

@@ -1,8 +1,8 @@
 #pragma once
-// The graph pictures as Qt images: the canvas of the graph logic drawn with
-// QPainter on an RGB32 image with antialiasing off, so that every pixel is
-// one of the 16 standard colours; and the pictures' conversion to and from
-// the palette rasters that the bitmap files are written from and read into.
+// The canvas of the graph logic on a Qt image: drawn with QPainter on an
+// RGB32 picture with antialiasing off, so that every pixel is one of the 16
+// standard colours (graphs/picture16.h converts such pictures to and from
+// the palette rasters of the bitmap files).
 #include "railway/graph_canvas.h"
 #include "railway/raster.h"
 
@@ -85,10 +85,5 @@ private:
     std::size_t font_ = 0;         // the current one in fonts_
     std::unique_ptr<Font> nomer_;  // the number font
 };
-
-// An RGB32 picture as a 16-colour raster with the standard palette, and
-// back; a raster of another palette is shown in its own colours.
-railway::Raster V_Raster(const QImage& image);
-QImage Iz_Rastra(const railway::Raster& r);
 
 }  // namespace graphs
