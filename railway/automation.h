@@ -42,4 +42,20 @@ bool Prov_Zator_Ingu(Sim& sim, int flag);
 // and at stations other than 1, 5, 7 and 12).
 int Vibor_Puti(Sim& sim, int stanz, int vid, int filtr);
 
+// ------------------------------------------------ parts of the automation
+
+// The shunting engine of Лангепас, once a step: an engine uncoupled from
+// cars on one of the station's tracks runs out onto the throat section 112,
+// is given a free track, turns round after two minutes there and runs onto
+// that track.
+void Manevry_Langepas(Sim& sim);
+
+// The passing loop Ингуягун and station 14's exits towards it, once a step:
+// odd trains on the siding sent on towards Ульт-Ягун (process A), odd trains
+// approaching from station 14 passed through or received (B), even trains
+// sent out of the siding towards station 14 (C), even trains from Ульт-Ягун
+// received on the siding (D), and station 14's odd departures (E); the
+// dispatcher is asked where a duty officer would ask.
+void Processy_Ingyagun(Sim& sim);
+
 }  // namespace railway

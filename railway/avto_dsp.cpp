@@ -135,7 +135,7 @@ void Avto_DSP(Sim& sim) {
     Gorlovina(sim, kSlotMegion1, {51, 78, kGruppaMegion1, 3, 289}, 0);
     Gorlovina(sim, kSlotLangepas0, {112, 111, kGruppaLangepas0, 4, 298}, 1);
     Gorlovina(sim, kSlotLangepas1, {128, 136, kGruppaLangepas1, 5, 299}, 0);
-    // Here the shunting engine of Лангепас works.
+    Manevry_Langepas(sim);  // the shunting engine of Лангепас
     // Ульт-Ягун.
     UltYagunVyhod(sim, kSlotUYNijn);
     UltYagunVyhod(sim, kSlotUYNoyab);
@@ -143,7 +143,7 @@ void Avto_DSP(Sim& sim) {
     // Сургут.
     Gorlovina(sim, kSlotSurgut0, {309, 300, 4, 11, 344}, 1);
     SurgutPriem(sim);
-    // Here the passing loop Ингуягун and station 14 are worked.
+    Processy_Ingyagun(sim);  // the passing loop Ингуягун and station 14
 }
 
 }  // namespace railway

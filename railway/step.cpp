@@ -8,6 +8,7 @@
 #include "railway/queues.h"
 #include "railway/save.h"
 #include "railway/interlocking.h"
+#include "railway/terminals.h"
 
 namespace railway {
 
@@ -165,8 +166,8 @@ void Takt(Sim& sim) {
     Doklady_DSP(sim);      // duty-officer reports and questions
     if (vlojennye()) return;
     if (sim.M.Tip_Uchastka() == 1) {
-        Avto_DSP(sim);  // the duty officers carry out the throat tasks
-        // Slot 10: Konci_Uchastka, terminal stations.
+        Avto_DSP(sim);        // the duty officers carry out the throat tasks
+        Konci_Uchastka(sim);  // the terminal stations
     }
     if (vlojennye()) return;
     // The formation plan (acts every ten simulated minutes; hands its trains
