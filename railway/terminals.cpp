@@ -9,6 +9,7 @@
 #include "railway/automation_detail.h"
 #include "railway/dispatcher.h"
 #include "railway/movement.h"
+#include "railway/task_checks.h"
 #include "railway/texts.h"
 #include "railway/topology.h"
 #include "railway/track_names.h"
@@ -59,6 +60,7 @@ void DatZadanie(Sim& sim, TRec_Zadan_DSP& z, int put, int chetnost) {
     z.Taimer = Bait8(sim.Random(16) + 5);
     z.Faza = Bait8(sim.Random(10));
     z.Taimer_Avto = 0;
+    ObnovitSpisokZadanii(sim);
 }
 
 std::string Dlina_Ves(const TRec_Poezd& t) {

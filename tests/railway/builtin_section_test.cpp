@@ -1389,6 +1389,9 @@ TEST(BuiltinSectionRun, TheLongestTrainLeavesOverEveryExit) {
         n.polog = e.polog;
         n.st_otpr = 12;
         n.st_nazn = 1;
+        // The terminals' freight stop is not what this run looks at: the
+        // train goes as soon as its route is set.
+        for (int st : {1, 12}) l.sim.M.Stanz.GetItem(st).Stoyanka_Gruz = 0;
         testing::PostavitPoezd(l.sim, n);
         for (auto [byte, v] : e.states) l.sim.M.Osob_Sost[byte] = static_cast<std::uint8_t>(v);
         for (auto [k, pos] : e.switches) l.sim.M.Strel.GetItem(k).Polojenie = static_cast<std::uint8_t>(pos);

@@ -1,0 +1,444 @@
+#include "scripted_dispatcher.h"
+
+#include "railway/automation.h"
+#include "railway/console_press.h"
+#include "railway/indication.h"
+#include "railway/interlocking.h"
+#include "railway/lookups.h"
+#include "railway/step.h"
+#include "railway/task_checks.h"
+#include "railway/timetable.h"
+#include "railway/topology.h"
+#include "railway/track_names.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace railway::testing {
+
+namespace {
+
+int Sost(const Sim& sim, int s) { return sim.M.Sekziya.Has(s) ? sim.M.Sekziya.GetItem(s).Sost : 0; }
+int Lampa(const Sim& sim, int l) { return sim.M.Lamp.Has(l) ? sim.M.Lamp.GetItem(l).Sost : 0; }
+TRec_Poezd* PoezdNa(Sim& sim, int s) {
+    const long long i = Find_Gol(sim.M, static_cast<std::uint16_t>(s), 0);
+    return i >= 0 ? &sim.M.Poezd.GetItem(i) : nullptr;
+}
+bool EtoPoezd(const TRec_Poezd& t) { return t.Vid >= 1 && t.Vid <= 4; }
+
+// The nearest train running along stretch p in direction d towards the
+// station at its end.
+TRec_Poezd* NaPodhode(Sim& sim, int p, int d) {
+    const TRec_Peregon& r = sim.M.Pereg.GetItem(p);
+    TRec_Poezd* best = nullptr;
+    for (int s = r.Sekz_Perv; s <= r.Sekz_Posl; ++s) {
+        if (Sost(sim, s) != 1 || sim.M.Sekziya.GetItem(s).Napr != d) continue;
+        TRec_Poezd* t = PoezdNa(sim, s);
+        if (!t || !EtoPoezd(*t) || t->Napr != d) continue;
+        if (d == 0) return t;  // the lowest section is nearest to the station before the stretch
+        best = t;
+    }
+    return best;
+}
+
+// The stretch lets a train of direction d go: it runs that way, or it is
+// wholly free and no one is about to send a train the other way onto it
+// (a direction asked for, a departure task at a staffed station, a route
+// command pending at a remote one).
+bool PeregonDlya(Sim& sim, int p, int d) {
+    const TRec_Peregon& r = sim.M.Pereg.GetItem(p);
+    if (r.Zapros_Napr != 2 && r.Zapros_Napr != d) return false;
+    for (const TRec_Zadan_DSP& z : sim.M.Zadan_DSP)
+        if (z.Pereg == p && z.Put != 0 && z.Chetnost == z.Napr && z.Napr != d) return false;
+    for (const TKomanda& k : sim.M.Komandi) {
+        const PeregKnopki pk = PeregPoKnopke(sim, k.Stanz, k.Knopka2);
+        if (pk.kind == PeregKnopki::Pereg && pk.pereg == p && pk.napr != d) return false;
+    }
+    return r.Napr == d || ProvPereg(sim, p, 1);
+}
+
+// The station a train of direction d reaches over stretch p.
+int DalnyayaStanz(int p, int d) {
+    if (p == 12) return d == 1 ? 7 : 13;
+    if (p == 13) return d == 1 ? 13 : 14;
+    return d == 1 ? p + 1 : p;
+}
+
+// Free station tracks of station st.
+int SvobodnyhPutei(Sim& sim, int st) {
+    const DataFile& d = sim.M.Data;
+    int n = 0;
+    for (std::size_t r = d.Start(Block::Data_Put); r < d.ValueCount && d.W(r) != 0xFFFF; r += kPutWords)
+        if (d.W(r + kPutStanz) == st && d.W(r + kPutKategoriya) != kPutNoTrackRow && Sost(sim, d.W(r + kPutSekz)) == 0)
+            ++n;
+    return n;
+}
+
+// A train of direction d may be sent onto stretch p: the stretch lets it,
+// and the station at its far end has a free track to take it (the
+// terminals and the branch's automation take their trains themselves).
+// Trains running over the stretches towards station st.
+int IdutK(Sim& sim, int st) {
+    int n = 0;
+    for (int p = 1; p < static_cast<int>(sim.M.Pereg.Count()); ++p) {
+        const TRec_Peregon& r = sim.M.Pereg.GetItem(p);
+        for (int s = r.Sekz_Perv; s <= r.Sekz_Posl; ++s) {
+            const TRec_Poezd* t = PoezdNa(sim, s);
+            if (t && EtoPoezd(*t) && DalnyayaStanz(p, t->Napr) == st) ++n;
+        }
+    }
+    return n;
+}
+
+bool MojnoNaPeregon(Sim& sim, int p, int d) {
+    if (!PeregonDlya(sim, p, d)) return false;
+    const int dal = DalnyayaStanz(p, d);
+    if (dal == 1 || dal == 12 || dal == 13 || dal == 14) return true;
+    // Every train sent towards a station finds a track there.
+    return SvobodnyhPutei(sim, dal) > IdutK(sim, dal);
+}
+
+// The train has a stop to make at the station: a stop of its timetable
+// thread there, or, where its thread does not list the station, the
+// station's standard stop for its kind.
+bool Ostanovitsya(const Sim& sim, const TRec_Poezd& t, int st) {
+    TRec_Data_Graf g;
+    if (NaitiNitku(sim.M.Data, BlokGrafa(t.Vid, t.Nomer), t.Nomer, g))
+        for (std::size_t k = 0; k < g.Kol_Ostanovok; ++k) {
+            const GrafOstanovka o = g.Ostanovka(sim.M.Data, k);
+            if (o.Stanz == st) return o.Prib != 0;
+        }
+    const TRec_Stanz& s = sim.M.Stanz.GetItem(st);
+    return t.Vid == 1 ? s.Stoyanka_Gruz > 0 : s.Stoyanka_Pass > 0;
+}
+
+
+
+// Whether the track's category suits the kind (the categories of the track
+// choice); any other track is taken only when none suits.
+bool Podhodit(int vid, int kat) {
+    switch (vid) {
+    case 1: return kat == 1 || kat == 3;
+    case 2: return kat == 2 || kat == 3;
+    case 3: return kat >= 2 && kat <= 4;
+    default: return kat <= 4;
+    }
+}
+
+int Kategoriya(const Sim& sim, int stanz, int put) {
+    const DataFile& d = sim.M.Data;
+    const std::size_t r =
+        NaitiStrokuPut(d, [&](std::size_t row) { return d.W(row + kPutStanz) == stanz && d.W(row + kPutKod) == put; });
+    return r ? d.W(r + kPutKategoriya) : -1;
+}
+
+// The slots of a staffed station.
+std::vector<int> SlotyStancii(int st) {
+    switch (st) {
+    case 1: return {0, 6, 7};
+    case 3: return {8, 9};
+    case 5: return {10, 11};
+    case 7: return {1, 2, 3};
+    case 12: return {4, 5};
+    default: return {};
+    }
+}
+
+bool VZadanii(Sim& sim, int st, int put) {
+    for (int i : SlotyStancii(st))
+        if (sim.M.Zadan_DSP.GetItem(i).Put == put) return true;
+    return false;
+}
+
+// A free track of the staffed station for the train, among those given in
+// order of preference, that passes the extra test.
+template <class Test>
+int SvobodnyiPut(Sim& sim, int st, const TRec_Poezd& t, const std::vector<int>& puti, Test&& test) {
+    int zapas = 0;
+    for (int put : puti) {
+        const int s = Konv_Put_Sekz(sim, st, put);
+        if (s == 0 || Sost(sim, s) != 0 || VZadanii(sim, st, put) || !test(put)) continue;
+        if (Podhodit(t.Vid, Kategoriya(sim, st, put))) return put;
+        if (zapas == 0) zapas = put;
+    }
+    return zapas;
+}
+int SvobodnyiPut(Sim& sim, int st, const TRec_Poezd& t, const std::vector<int>& puti) {
+    return SvobodnyiPut(sim, st, t, puti, [](int) { return true; });
+}
+
+const std::vector<int> kPuti7 = {1, 2, 3, 4, 5, 6, 7, 8};
+
+const TRec_Zadan_DSP& Slot(Sim& sim, int i) { return sim.M.Zadan_DSP.GetItem(i); }
+bool Zanyat(Sim& sim, std::initializer_list<int> sloty) {
+    for (int i : sloty)
+        if (Slot(sim, i).Put != 0) return true;
+    return false;
+}
+
+}  // namespace
+
+Dispetcher::Dispetcher(Sim& sim) : sim_(sim) {
+    sim_.S.dialogs = this;
+    sim_.S.graphs = this;
+}
+
+bool Dispetcher::Show(const BoxRequest& box) {
+    korobki.push_back(box);
+    const bool pauza = sim_.S.defaultPause.count != pauz_;
+    pauz_ = sim_.S.defaultPause.count;
+    if (box.icon == BoxIcon::Error || box.standardErrorDialog || pauza)
+        oshibki_.push_back(std::to_string(sim_.Clock.Chas) + ":" + std::to_string(sim_.Clock.Min) + " [" + box.caption +
+                           "] " + box.text);
+    return true;
+}
+
+std::vector<std::string> Dispetcher::Oshibki() const { return oshibki_; }
+
+void Dispetcher::Dob_setki_poezda() {
+    const TRec_Poezd* t = &sim_.M.Poezd.GetItem(static_cast<long long>(sim_.M.Poezd.Count()) - 1);
+    if (!EtoPoezd(*t)) return;  // an uncoupled engine
+    auto it = poezda_.find(t);
+    if (it != poezda_.end()) {  // a freed record's place taken again
+        it->second.vyshel = true;
+        ushedshie_.push_back(it->second);
+        poezda_.erase(it);
+    }
+    Poezd p;
+    p.nomer = p.nomer_seichas = t->Nomer;
+    p.vhod_sek = sekund;
+    poezda_[t] = p;
+}
+
+void Dispetcher::Uchet() {
+    for (auto it = poezda_.begin(); it != poezda_.end();) {
+        const TRec_Poezd* t = it->first;
+        Poezd& p = it->second;
+        const long long i = sim_.M.Poezd.IndexOf(t);
+        if (i < 0 || t->Vid == 6) {
+            p.vyshel = i < 0;
+            p.otcepen = i >= 0;
+            p.vyhod_sek = sekund;
+            ushedshie_.push_back(p);
+            it = poezda_.erase(it);
+            continue;
+        }
+        if (t->Nomer != p.nomer_seichas) {
+            p.razvernulsya = true;
+            p.nomer_seichas = t->Nomer;
+        }
+        const bool jdet = t->Skor == 0 && (t->Treb_Stoyanka == 0 || t->Stoyanka > t->Treb_Stoyanka);
+        p.stoit = jdet ? p.stoit + 1 : 0;
+        if (p.stoit > p.stoit_max) {
+            p.stoit_max = p.stoit;
+            p.stoit_max_sekz = t->Sekz_Gol;
+            p.stoit_max_sek = sekund;
+        }
+        ++it;
+    }
+}
+
+void Dispetcher::Shag() {
+    Takt(sim_);
+    if (sim_.Clock.Desyat_Sek != 0) return;
+    ++sekund;
+    Uchet();
+    Rabota();
+}
+
+bool Dispetcher::Marshrut(int st, int k1, int k2) {
+    const std::size_t bylo = sim_.M.Komandi.size();
+    VibrStanz(sim_, st);
+    UstRejim(sim_, false, false, false);
+    NajatieKnopki(sim_, k1);
+    NajatieKnopki(sim_, k2);
+    if (sim_.M.Komandi.size() == bylo) return false;
+    ++komand;
+    return true;
+}
+
+// A remote station: its two tracks between stretch st - 1 (odd trains come
+// from there) and stretch st.
+void Dispetcher::Ostanovka(int st) {
+    for (const TKomanda& k : sim_.M.Komandi)
+        if (k.Stanz == st) return;  // one route at a time
+    // Departures from the tracks: a train on the track, or one received
+    // onto it, sent on when the stretch ahead lets it.
+    for (int put : {1, 2}) {
+        const int s = Konv_Put_Sekz(sim_, st, put);
+        TRec_Poezd* t = PoezdNa(sim_, s);
+        if (!t || !EtoPoezd(*t) || t->St_Nazn == st) continue;
+        const int d = t->Napr;
+        if (Lampa(sim_, SvetoforSekz(sim_, s, d)) == 3) continue;
+        if (Sost(sim_, SledSekz(sim_, s, d)) != 0) continue;
+        if (!MojnoNaPeregon(sim_, d == 1 ? st : st - 1, d)) continue;
+        if (Marshrut(st, d == 1 ? 30 + put : 20 + put, d == 1 ? 41 : 11)) return;
+    }
+    // Receptions of approaching trains onto a free track, the main one first.
+    for (int d : {1, 0}) {
+        const int p = d == 1 ? st - 1 : st;
+        TRec_Poezd* t = NaPodhode(sim_, p, d);
+        if (!t) continue;
+        const TRec_Peregon& r = sim_.M.Pereg.GetItem(p);
+        const int kraj = d == 1 ? r.Sekz_Posl : r.Sekz_Perv;
+        if (Lampa(sim_, SvetoforSekz(sim_, kraj, d)) == 3 || Sost(sim_, SledSekz(sim_, kraj, d)) != 0) continue;
+        for (int put : {1, 2}) {
+            if (Sost(sim_, Konv_Put_Sekz(sim_, st, put)) != 0) continue;
+            if (Marshrut(st, d == 1 ? 11 : 41, d == 1 ? 20 + put : 30 + put)) return;
+            break;
+        }
+    }
+}
+
+// A staffed station: the tasks of its duty officer.
+void Dispetcher::Shtatnaya(int st) {
+    // Trains approaching: a pass-through, or a reception where they end.
+    struct Podhod {
+        int pereg, napr, signal, podhod1, podhod2;
+    };
+    auto prinyat = [&](const Podhod& p, auto&& zadat) {
+        TRec_Poezd* t = NaPodhode(sim_, p.pereg, p.napr);
+        if (!t || Lampa(sim_, p.signal) == 3) return false;
+        return zadat(*t);
+    };
+    auto priem = [&](int put, int zapis, const Podhod& p) {
+        return put != 0 && Vsp_Zadan_DSP_priem(sim_, st, put, zapis, p.podhod1, p.podhod2, p.napr) && ++zadanii;
+    };
+    auto proh = [&](int put, int zapis_priem, int zapis_otpr, int g1, int g2, int pereg, const Podhod& p) {
+        return put != 0 &&
+               Vsp_Zadan_DSP_proh(sim_, st, put, zapis_priem, zapis_otpr, g1, g2, pereg, p.podhod1, p.podhod2, p.napr) &&
+               ++zadanii;
+    };
+    // Ульт-Ягун: tasks through its two exits must not cross.
+    auto poz = [](int put) { return Poryadok_Puti(put); };
+    auto levee_noyab = [&](int put) { return Slot(sim_, 2).Put == 0 || poz(Slot(sim_, 2).Put) > poz(put); };
+    auto pravee_nijn = [&](int put) { return Slot(sim_, 1).Put == 0 || poz(Slot(sim_, 1).Put) < poz(put); };
+
+    switch (st) {
+    case 1: {
+        const Podhod p{1, 0, 270, 17, 18};
+        if (!Zanyat(sim_, {0}))
+            prinyat(p, [&](TRec_Poezd& t) {
+                int put = SvobodnyiPut(sim_, 1, t, {7, 6, 5, 4, 3, 2});
+                if (put == 0 && Sost(sim_, 1) == 0 && Sost(sim_, 9) == 0) put = SvobodnyiPut(sim_, 1, t, {102, 101, 103, 105});
+                return priem(put, 0, p);
+            });
+        break;
+    }
+    case 3:
+    case 5: {
+        const bool m = st == 3;
+        const Podhod nech = m ? Podhod{2, 1, 288, 69, 70} : Podhod{4, 1, 298, 109, 110};
+        const Podhod chet = m ? Podhod{3, 0, 289, 79, 80} : Podhod{5, 0, 299, 137, 138};
+        const int z0 = m ? 8 : 10, z1 = m ? 9 : 11;
+        const int g0 = m ? 11 : 14, g1 = m ? 12 : 15;
+        const int p0 = m ? 2 : 4, p1 = m ? 3 : 5;
+        const std::vector<int> puti = m ? std::vector<int>{1, 2, 6, 8, 3, 4} : std::vector<int>{1, 2, 3, 4, 5, 6, 7};
+        // Passed through when the stretch beyond lets it on at once and
+        // the way out is free; else received, and sent on later.
+        auto zadat = [&](TRec_Poezd& t, int z_priem, int z_otpr, int g, int pereg, const Podhod& p) {
+            if (Slot(sim_, z_priem).Put != 0) return false;
+            const int put = SvobodnyiPut(sim_, st, t, puti);
+            if (t.St_Nazn != st && !Ostanovitsya(sim_, t, st) && Slot(sim_, z_otpr).Put == 0 &&
+                MojnoNaPeregon(sim_, pereg, p.napr))
+                return proh(put, z_priem, z_otpr, g, kNetGruppy, pereg, p);
+            return priem(put, z_priem, p);
+        };
+        if (prinyat(nech, [&](TRec_Poezd& t) { return zadat(t, z0, z1, g1, p1, nech); })) break;
+        prinyat(chet, [&](TRec_Poezd& t) { return zadat(t, z1, z0, g0, p0, chet); });
+        break;
+    }
+    case 7: {
+        const Podhod s_nijn{6, 1, 308, 181, 182}, s_noyab{12, 1, 312, 349, 350}, s_surguta{7, 0, 309, 205, 206};
+        // Odd trains go on over stretch 7 (slot 3); even ones over stretch 6
+        // (slot 1) or, bound beyond the branch, stretch 12 (slot 2).
+        auto nechetnyi = [&](TRec_Poezd& t, int z_priem, const Podhod& p, const std::vector<int>& puti, auto&& test) {
+            if (Slot(sim_, z_priem).Put != 0) return false;
+            const int put = SvobodnyiPut(sim_, 7, t, puti, test);
+            if (t.St_Nazn != 7 && !Ostanovitsya(sim_, t, 7) && Slot(sim_, 3).Put == 0 && MojnoNaPeregon(sim_, 7, 1))
+                return proh(put, z_priem, 3, 3, kNetGruppy, 7, p);
+            return priem(put, z_priem, p);
+        };
+        if (prinyat(s_nijn, [&](TRec_Poezd& t) { return nechetnyi(t, 1, s_nijn, {8, 6, 4, 2, 1, 5, 3, 7}, levee_noyab); }))
+            break;
+        if (prinyat(s_noyab, [&](TRec_Poezd& t) { return nechetnyi(t, 2, s_noyab, {7, 3, 5, 1, 2, 4, 6, 8}, pravee_nijn); }))
+            break;
+        prinyat(s_surguta, [&](TRec_Poezd& t) {
+            if (Slot(sim_, 3).Put != 0) return false;
+            const bool sever = t.St_Nazn > 12;
+            const int z_otpr = sever ? 2 : 1, pereg = sever ? 12 : 6;
+            const int put = sever ? SvobodnyiPut(sim_, 7, t, {7, 3, 5, 1}, pravee_nijn)
+                                  : SvobodnyiPut(sim_, 7, t, {8, 6, 4, 2, 1, 5, 3, 7}, levee_noyab);
+            if (t.St_Nazn != 7 && !Ostanovitsya(sim_, t, 7) && Slot(sim_, z_otpr).Put == 0 && MojnoNaPeregon(sim_, pereg, 0) &&
+                (!sever || Prov_Zator_Ingu(sim_, 0)))
+                return proh(put, 3, z_otpr, 1, 2, pereg, s_surguta);
+            return priem(put, 3, s_surguta);
+        });
+        break;
+    }
+    case 12: {
+        const Podhod p{11, 1, 344, 298, 299};
+        if (!Zanyat(sim_, {4}))
+            prinyat(p, [&](TRec_Poezd& t) {
+                return priem(SvobodnyiPut(sim_, 12, t, {104, 103, 101, 102, 107, 109, 111, 113, 115, 117}), 4, p);
+            });
+        break;
+    }
+    default:
+        break;
+    }
+
+    // Trains standing on the station's tracks with no departure given: one
+    // whose stop is over, or that the officer is ready to send, is sent on.
+    const DataFile& d = sim_.M.Data;
+    for (std::size_t r = d.Start(Block::Data_Put); r < d.ValueCount && d.W(r) != 0xFFFF; r += kPutWords) {
+        if (d.W(r + kPutStanz) != st || d.W(r + kPutKategoriya) == kPutNoTrackRow) continue;
+        const int put = d.W(r + kPutKod);
+        TRec_Poezd* t = PoezdNa(sim_, d.W(r + kPutSekz));
+        if (!t || !EtoPoezd(*t) || t->St_Nazn == st) continue;
+        // Sent when its stop is about over (the stop counts only standing).
+        if (t->Skor != 0 || t->Stoyanka == 0 || (t->Treb_Stoyanka != 0 && t->Stoyanka + 30 < t->Treb_Stoyanka)) continue;
+        const int n = t->Napr;
+        if ((st == 12 && n == 1) || (st == 1 && n == 0)) continue;  // the terminal's own exits
+        const int pereg = st == 7 && n == 0 ? (t->St_Nazn > 12 ? 12 : 6) : 0;
+        if (Est_Zadan_Otpr(sim_.M, static_cast<std::uint8_t>(st), static_cast<std::uint8_t>(n),
+                           static_cast<std::uint8_t>(put)))
+            continue;
+        // Its route out is set already: it is leaving.
+        const int s = d.W(r + kPutSekz);
+        if (ProvSvetofor(sim_, s, 0, n) || Sost(sim_, SledSekz(sim_, s, n)) != 0) continue;
+        if (st == 7 && n == 0 && (pereg == 6 ? !levee_noyab(put) : !pravee_nijn(put))) continue;
+        // Not against a train coming the other way over the stretch.
+        const int p_out = pereg != 0 ? pereg : st == 1 ? 1 : st == 12 ? 11 : n == 1 ? st : st - 1;
+        if (!MojnoNaPeregon(sim_, p_out, n)) continue;
+        if (Vsp_Zadan_DSP_otpr(sim_, st, n, pereg, kRejimProverka, put) &&
+            Vsp_Zadan_DSP_otpr(sim_, st, n, pereg, kRejimZapis, put))
+            ++zadanii;
+        return;
+    }
+}
+
+// The permissions the duty officers wait for: a departure task of a
+// throat with a stretch, and the station's lamp of that direction dark.
+void Dispetcher::Razresheniya() {
+    for (std::size_t i = 0; i < sim_.M.Zadan_DSP.Count(); ++i) {
+        const TRec_Zadan_DSP& z = sim_.M.Zadan_DSP.GetItem(static_cast<long long>(i));
+        if (z.Put == 0 || z.Chetnost != z.Napr || z.Pereg == 0) continue;
+        const int lamp = sim_.M.Data.W(Block::Data_Graph_Fragm, 12u * (z.Stanz - 1u) + (z.Napr == 1 ? 10u : 9u));
+        if (lamp == 0 || Lampa(sim_, lamp) == 2) continue;
+        VibrStanz(sim_, z.Stanz);
+        zashchelka_ = 0;
+        NajatieRazresh(sim_, zashchelka_, z.Napr == 1);
+        zashchelka_ = 0;
+        ++razreshenii;
+    }
+}
+
+void Dispetcher::Rabota() {
+    if (!sim_.Clock.Running) return;
+    for (int st : {2, 4, 6, 8, 9, 10, 11}) Ostanovka(st);
+    for (int st : {1, 3, 5, 7, 12}) Shtatnaya(st);
+    Razresheniya();
+}
+
+}  // namespace railway::testing
