@@ -141,14 +141,14 @@ TEST(Automation, TrackChoice) {
         {"Нижневартовск-I, suburban, long tracks", 1, 3, 1, 0, {}, {}, 103},
         {"Нижневартовск-I, freight, tasks of slots 0, 6, 7", 1, 1, 2, 0, {}, {{0, 7}, {6, 6}, {7, 5}}, 4},
         {"Нижневартовск-I, the dead end 15 is no track", 1, 4, 1, 99, {10, 11, 12, 13}, {}, 0},
-        // Лангепас: 1-4 both, 5 6 freight, 7 category 0.
-        {"Лангепас, passenger: the last", 5, 2, 0, 0, {}, {}, 4},
+        // Лангепас: 1-6 both, 7 and the sidings 8-10 the engines' (category 0).
+        {"Лангепас, passenger: the last", 5, 2, 0, 0, {}, {}, 6},
         {"Лангепас, freight, slot 10 on track 1", 5, 1, 0, 0, {}, {{10, 1}}, 2},
         {"Лангепас, freight, slot 11 on track 6", 5, 1, 0, 99, {}, {{11, 6}}, 5},
-        {"Лангепас, shunting: categories 0 and 1 first", 5, 5, 0, 0, {}, {}, 5},
-        {"Лангепас, shunting, last draw", 5, 5, 0, 99, {}, {}, 7},
-        {"Лангепас, shunting, 5-7 taken: the others", 5, 5, 0, 0, {117, 118, 119}, {}, 1},
-        {"Лангепас, every track taken", 5, 4, 0, 0, {113, 114, 115, 116, 117, 118, 119}, {}, 0},
+        {"Лангепас, shunting: category 0 first", 5, 5, 0, 0, {}, {}, 7},
+        {"Лангепас, shunting, last draw", 5, 5, 0, 99, {}, {}, 10},
+        {"Лангепас, shunting, 7-10 taken: the others", 5, 5, 0, 0, {119, 120, 121, 122}, {}, 1},
+        {"Лангепас, every track taken", 5, 4, 0, 0, {113, 114, 115, 116, 117, 118, 119, 120, 121, 122}, {}, 0},
         // Ульт-Ягун: 8 6 4 2 1 5 3 7 across the station.
         {"Ульт-Ягун, passenger: the last row", 7, 2, 0, 0, {}, {}, 7},
         {"Ульт-Ягун, freight, first", 7, 1, 0, 0, {}, {}, 8},
