@@ -62,11 +62,12 @@ long long Find_Gol(const Model& m, std::uint16_t sekz, int mode) {
     return -1;
 }
 
-std::optional<std::size_t> Find_index_nom_poezd(Sim& sim, std::uint16_t nomer) {
+std::optional<std::size_t> Find_index_nom_poezd(Sim& sim, std::uint16_t nomer, bool tolko_poezda) {
     const TPoezd& list = sim.M.Poezd;
     for (std::size_t i = 0; i < list.Count(); ++i) {
         const TRec_Poezd& p = list.GetItem(static_cast<long long>(i));
-        if (p.Vid != 0 && p.Vid != kVidUdalen && p.Nomer == nomer) return i;
+        const bool vid = tolko_poezda ? p.Vid >= 1 && p.Vid <= 5 : p.Vid != 0 && p.Vid != kVidUdalen;
+        if (vid && p.Nomer == nomer) return i;
     }
     sim.S.pause->Pause();
     BoxRequest box;

@@ -45,9 +45,11 @@ int Kol_Aktivnih(const Model& m, int flag);
 long long Find_Gol(const Model& m, std::uint16_t sekz, int mode);
 
 // The index of the first record of kind other than 0 with the number
-// (TPoezd.Find_index_nom_poezd).  None: pauses, shows
+// (TPoezd.Find_index_nom_poezd); with tolko_poezda, of the first train on
+// the line (kinds 1..5: standing cars keep the number of the train they
+// were cut from).  None: pauses, shows
 // "п/п Poezd.Find_index_nom_poezd - не найден номер поезда N" in the
 // standard error dialog and gives nullopt.
-std::optional<std::size_t> Find_index_nom_poezd(Sim& sim, std::uint16_t nomer);
+std::optional<std::size_t> Find_index_nom_poezd(Sim& sim, std::uint16_t nomer, bool tolko_poezda = false);
 
 }  // namespace railway

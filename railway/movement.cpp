@@ -239,8 +239,23 @@ void Vich_Do_Ostanovki(Sim& sim, TRec_Poezd& t) {
 
 std::uint8_t Sled_Stanz(const Sim& sim, const TRec_Poezd& t, int s) {
     const int kol = static_cast<int>(sim.M.Stanz.Count()) - 1;
-    if (s == t.St_Nazn) return 255;
-    if (sim.M.Tip_Uchastka() == 1 && t.Napr == 0 && s == 7 && t.St_Nazn > 12) return 255;
+    if (s == t.St_Nazn || s < 1 || s > kol) return 255;
+    if (sim.M.Tip_Uchastka() == 1) {
+        // The built-in section: the main line 1 .. 12 from Нижневартовск-I to
+        // Сургут, and the branch from Ульт-Ягун (7) over Ингуягун (13) to
+        // Покачево (14), which direction 0 runs out on.  A train of direction
+        // 0 at Ульт-Ягун bound beyond the main line's stations takes the branch.
+        if (t.Napr == 0) {
+            if (s == 7 && t.St_Nazn > 12) return 13;
+            if (s == 13) return 14;
+            if (s == 14 || s == 1) return 255;
+            return Bait(s - 1);
+        }
+        if (s == 14) return 13;
+        if (s == 13) return 7;
+        if (s >= 12) return 255;
+        return Bait(s + 1);
+    }
     if ((s == 1 && t.Napr == 0) || (s == kol && t.Napr == 1)) return 255;
     return Bait(t.Napr == 0 ? s - 1 : s + 1);
 }

@@ -74,15 +74,18 @@ std::string Hex4(unsigned v) {
 }
 
 // The lowest limit of the sections from `ot` to `do_` along the track in
-// direction napr, both ends included, taken into lim; at most 10 steps.
-// False when the walk does not get there: there is no next section, or the
-// tenth step is passed; `gde` is then the last section reached.
+// direction napr, both ends included, taken into lim.  A long train may
+// stand over many short sections: the walk is bounded by the number of
+// sections only.  False when the walk does not get there: there is no next
+// section, or it has met more sections than the line has; `gde` is then the
+// last section reached.
 bool LimNaPuti(Sim& sim, unsigned ot, unsigned do_, int napr, int vid, int& lim, unsigned& gde) {
     unsigned s = ot;
     lim = std::min(lim, SkorostSekz(sim, s, vid));
-    for (int shag = 0; s != do_; ++shag) {
+    const std::size_t predel = PredelShagov(sim);
+    for (std::size_t shag = 0; s != do_; ++shag) {
         const unsigned prev = s;
-        s = shag < 10 ? SledSekz(sim, s, napr) : 0;
+        s = shag < predel ? SledSekz(sim, s, napr) : 0;
         if (s == 0) {
             gde = prev;
             return false;

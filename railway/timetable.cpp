@@ -30,7 +30,7 @@ int StoyankaStancii(Sim& sim, int stanz, int vid, int nomer, int n) {
         if (st.Stoyanka_Gruz == 0) return 0;
         // A number that no train has is neither at its origin nor at its
         // destination here (after the look-up's message).
-        const auto i = Find_index_nom_poezd(sim, static_cast<std::uint16_t>(nomer));
+        const auto i = Find_index_nom_poezd(sim, static_cast<std::uint16_t>(nomer), true);
         const TRec_Poezd* p = i ? &sim.M.Poezd.GetItem(static_cast<long long>(*i)) : nullptr;
         if (p && p->St_Otpr == stanz) return sim.Random(60) + 120;
         const int r = st.Stoyanka_Gruz + sim.Random(21);

@@ -49,8 +49,10 @@ void Razvorot(Sim& sim, TRec_Poezd& t) {
     // The direction bytes of the sections under the train, head to tail.
     unsigned s = t.Sekz_Gol;
     PerevernutNapr(sim, s);
-    for (int shag = 1; s != t.Sekz_Hv; ++shag) {
-        s = shag <= 10 ? SledSekz(sim, s, t.Napr ^ 1) : 0;
+    // Bounded by the number of sections: a long train may stand over many short ones.
+    const std::size_t predel = sim.M.Kol_Sekz() + 1;
+    for (std::size_t shag = 1; s != t.Sekz_Hv; ++shag) {
+        s = shag <= predel ? SledSekz(sim, s, t.Napr ^ 1) : 0;
         if (s == 0) {
             OshibkaPoezda(sim, "п/п Razvorot - Ошибка при вычислении следующей секции (поезд №" +
                                    std::to_string(t.Nomer) + ", секция - " + Hex4(t.Sekz_Gol) + "h)");
@@ -95,8 +97,9 @@ TRec_Poezd* Otcepka(Sim& sim, TRec_Poezd& t, int cars) {
     e.Rejim = 2;
     e.Zapas_Par = static_cast<std::uint8_t>(sim.Random(18) + 5);
     e.Ogr_Par = e.Zapas_Par;
-    e.Ves = static_cast<std::uint8_t>(
-        std::clamp(Okrugl(static_cast<double>(c - kDlinaLokomotiva) / t.Dlina * t.Ves), 0, static_cast<int>(t.Ves)));
+    // The cars' share of the weight, rounded in whole numbers.
+    e.Ves = static_cast<std::uint8_t>(std::clamp<long long>(
+        OkruglDrob((c - kDlinaLokomotiva) * static_cast<long long>(t.Ves), t.Dlina), 0, t.Ves));
     Ust_Dinamiku(e, 2, *sim.S.random);
 
     // The cars stay where they stood: their front is now the cut point, c

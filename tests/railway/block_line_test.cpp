@@ -6,12 +6,14 @@
 #include "railway/dynamics.h"
 #include "railway/indication.h"
 #include "railway/step.h"
+#include "railway/turnaround.h"
 
 #include "test_section.h"
 #include "train_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -180,6 +182,54 @@ TEST(BlockLine, AFollowingTrainStopsBehindOneStandingAfterShortSections) {
             }
         }
     }
+}
+
+// A 994 m freight train runs over fourteen sections of 70 m to the dead
+// end after them and stands across them all: the walk over its own
+// sections, head to tail, takes fifteen steps, and neither the speed
+// control nor a turnaround at the stand finds fault with it.
+TEST(BlockLine, ALongTrainOverManyShortSections) {
+    std::vector<int> dliny = {1500, 1500};
+    for (int i = 0; i < 14; ++i) dliny.push_back(70);
+    Sim sim;
+    RecordingDialogs dialogs;
+    ZapisGrafikov grafiki;
+    testing::FixedRandom rnd(3);
+    ASSERT_TRUE(testing::LoadTestSectionText(sim, TekstSLiniei(dliny)));
+    sim.S.dialogs = &dialogs;
+    sim.S.graphs = &grafiki;
+    sim.S.random = &rnd;
+    UstVremya(sim.Clock, 8, 0, 0, 0);
+    StartClock(sim);
+    std::vector<int> cep;
+    for (std::size_t i = 0; i < dliny.size(); ++i) cep.push_back(kPervaya + static_cast<int>(i));
+    ProverkaSostoyaniya proverka(sim, cep);
+    NovyiPoezd n;
+    n.vid = 1;
+    n.nomer = 2001;
+    n.sostav = 71;
+    n.napr = 1;
+    n.sekz = kPervaya;
+    n.do_konca = 200;
+    n.polog = 50000000;
+    TRec_Poezd& t = PostavitPoezd(sim, n);
+    const int posl = kPervaya + static_cast<int>(dliny.size()) - 1;
+    long long stoit = 0;
+    int naibolshe = 0;  // the most sections the train stood over at once
+    for (long long shag = 0; shag < 30 * 60 * 10 && stoit < 600; ++shag) {
+        Takt(sim);
+        ASSERT_TRUE(dialogs.shown.empty()) << dialogs.shown.front().text << " at step " << shag;
+        ASSERT_EQ(proverka.Proverit(), "") << "step " << shag;
+        naibolshe = std::max(naibolshe, t.Sekz_Gol - t.Sekz_Hv + 1);
+        stoit = t.Skor == 0 && t.Sekz_Gol == posl ? stoit + 1 : 0;
+    }
+    ASSERT_EQ(stoit, 600) << "never came to a stand at the dead end: at " << t.Sekz_Gol << "/" << t.Do_Konca_Gol;
+    EXPECT_GE(naibolshe, 15);
+    Razvorot(sim, t);
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front().text;
+    EXPECT_EQ(t.Napr, 0);
+    for (int s = t.Sekz_Hv; s <= t.Sekz_Gol; ++s) EXPECT_EQ(sim.M.Sekziya.GetItem(s).Napr, 0) << "section " << s;
+    EXPECT_EQ(sim.S.defaultPause.count, 0);
 }
 
 }  // namespace

@@ -207,6 +207,32 @@ TEST(StepDriver, StallIsCaughtUpAtOneBatchPer70Milliseconds) {
     EXPECT_EQ(h.sim.Clock.Desyat_Sek, 0);
 }
 
+// The catch-up throttle holds only when the due step is more than 150 ms
+// behind and the last event that passed it was less than 70 ms ago.
+TEST(StepDriver, CatchUpThrottleLimits) {
+    struct Case {
+        const char* what;
+        std::uint32_t posl, now;  // the last event that passed the throttle, this event (the base is 1000)
+        int passes;
+    };
+    const Case cases[] = {
+        {"150 ms behind, 30 ms after the last: runs", 1120, 1150, 1},
+        {"151 ms behind, 30 ms after the last: held", 1121, 1151, 0},
+        {"151 ms behind, 69 ms after the last: held", 1082, 1151, 0},
+        {"151 ms behind, 70 ms after the last: runs", 1081, 1151, 1},
+        {"99 ms behind: nothing due", 1098, 1099, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HandClock h(1000);
+        h.Start();
+        h.sim.Clock.Tik_Posl = c.posl;
+        EXPECT_EQ(h.At(c.now), c.passes);
+        // An event held by the throttle leaves the last one's tick; any other takes this one.
+        EXPECT_EQ(h.sim.Clock.Tik_Posl, c.passes == 0 && c.now - 1000 > 150 ? c.posl : c.now);
+    }
+}
+
 TEST(StepDriver, TickCounterWraps) {
     const std::uint32_t start = 0xFFFFFFFFu - 250u;
     HandClock h(start);

@@ -30,8 +30,8 @@ struct Tupik {
     Sim sim;
     RecordingDialogs dialogs;
     testing::ZapisGrafikov grafiki;
-    explicit Tupik(std::uint32_t seed) {
-        if (!testing::LoadTestSectionText(sim, testing::kTestSectionText))
+    explicit Tupik(std::uint32_t seed, const std::string& text = testing::kTestSectionText) {
+        if (!testing::LoadTestSectionText(sim, text))
             throw std::runtime_error("the test section does not load");
         sim.S.dialogs = &dialogs;
         sim.S.graphs = &grafiki;
@@ -118,6 +118,75 @@ TEST(DeadEndRun, EveryKindStopsBeforeTheTrackEndWithoutRunningTooFast) {
                     ADD_FAILURE() << "speed " << k.skor << " over the limit " << k.lim << " in section " << k.sekz;
                     break;
                 }
+            if (::testing::Test::HasFailure()) return;
+        }
+    }
+}
+
+// Slower sections ahead are met at their start: with the switches of
+// station 2 limited to 25 km/h (entry, section 10) and 15 km/h (exit,
+// section 13), trains of every kind running through the station on track I
+// from stretch 1 at 70 or 80 km/h are down to each limit when their head
+// enters its section, and never run too fast for it.
+TEST(DeadEndRun, SlowerSectionsAheadAreMetAtTheirStart) {
+    std::string text = testing::kTestSectionText;
+    for (auto [from, to] : {std::pair<std::string, std::string>{"0, 9, 0,    3, 11, 12,   50, 60,  0,  0,  60, 60, 40",
+                                                               "0, 9, 0,    3, 11, 12,   50, 60,  0,  0,  25, 25, 25"},
+                            {"4, 11, 12,  0, 14, 0,    50, 60,  0,  0,  60, 60, 40", "4, 11, 12,  0, 14, 0,    50, 60,  0,  0,  15, 15, 15"}}) {
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    struct Case {
+        const char* what;
+        int vid, nomer, sostav, skor;
+    };
+    const Case cases[] = {
+        {"freight at 70 km/h", 1, 2001, 50, 194},  {"freight at 80 km/h", 1, 2003, 71, 222},
+        {"passenger at 80 km/h", 2, 601, 12, 222}, {"suburban at 70 km/h", 3, 6001, 6, 194},
+        {"light engine at 80 km/h", 4, 4001, 0, 222},
+    };
+    for (std::uint32_t seed : {1u, 2u, 3u}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", seed " + std::to_string(seed));
+            Tupik p(seed, text);
+            // Through station 2 on track I.
+            for (auto [k1, k2] : {std::pair{11, 21}, std::pair{31, 41}}) {
+                VibrStanz(p.sim, 2);
+                UstRejim(p.sim, false, false, false);
+                NajatieKnopki(p.sim, k1);
+                NajatieKnopki(p.sim, k2);
+                for (int i = 0; i < 150; ++i) Takt(p.sim);
+            }
+            ASSERT_EQ(p.sim.M.Lamp.GetItem(ts::St2_Exit_Odd_I).Sost, 3);
+            testing::NovyiPoezd n;
+            n.vid = c.vid;
+            n.nomer = c.nomer;
+            n.sostav = c.sostav;
+            n.napr = 1;
+            n.sekz = ts::Pereg1_First + 1;
+            n.skor = c.skor;
+            TRec_Poezd& t = testing::PostavitPoezd(p.sim, n);
+            bool proshel = false;
+            for (long long shag = 0; shag < 30 * 60 * 10 && !proshel; ++shag) {
+                Takt(p.sim);
+                t.Treb_Stoyanka = 0;
+                ASSERT_TRUE(p.dialogs.shown.empty())
+                    << p.dialogs.shown[0].text << " at " << t.Sekz_Gol << "/" << t.Do_Konca_Gol << " speed " << t.Skor;
+                proshel = t.Sekz_Hv == ts::Pereg2_First + 1;
+            }
+            ASSERT_TRUE(proshel) << "did not pass the station: at " << t.Sekz_Gol << "/" << t.Do_Konca_Gol;
+            // The seconds with the head on a slow section: at most its limit
+            // (what the driver aims at) plus the 5 km/h the check allows.
+            int vidno = 0;
+            for (const auto& k : p.grafiki.tochki) {
+                if (k.sekz != ts::St2_Sw3 && k.sekz != ts::St2_Sw4) continue;
+                ++vidno;
+                const int ogr = k.sekz == ts::St2_Sw3 ? KmhToDms(25) : KmhToDms(15);
+                EXPECT_LE(k.skor, ogr + 13) << "in section " << k.sekz;
+            }
+            EXPECT_GT(vidno, 0);
+            EXPECT_EQ(p.sim.S.defaultPause.count, 0);
             if (::testing::Test::HasFailure()) return;
         }
     }

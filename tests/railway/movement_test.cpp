@@ -8,6 +8,7 @@
 #include "railway/movement.h"
 
 #include "railway/clock.h"
+#include "railway/load.h"
 #include "railway/plan.h"
 #include "railway/step.h"
 #include "railway/timetable.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -265,6 +267,43 @@ TEST_F(Movement, NextStation) {
     }
 }
 
+// On the built-in section the next station follows the train's real way:
+// the main line ends at Сургут in direction 1 and at Нижневартовск-I in
+// direction 0; the branch runs from Ульт-Ягун over Ингуягун (13) to
+// Покачево (14) in direction 0 and back.  Walking it as the driver order
+// dialog lists the stations ahead gives each station once.
+TEST(MovementBuiltin, NextStationAlongTheWay) {
+    Sim sim;
+    RecordingDialogs dialogs;
+    sim.S.dialogs = &dialogs;
+    ASSERT_TRUE(LoadSectionFile(sim, std::string(MOLK_BINARY_DIR) + "/run"));
+    struct Case {
+        const char* what;
+        int napr, nazn, s;
+        std::vector<int> put;  // the stations after s, until 255
+    };
+    const Case cases[] = {
+        {"towards Сургут", 1, 19, 9, {10, 11, 12}},
+        {"from the branch to Сургут", 1, 19, 14, {13, 7, 8, 9, 10, 11, 12}},
+        {"towards Нижневартовск-I", 0, 1, 4, {3, 2, 1}},
+        {"onto the branch at Ульт-Ягун", 0, 18, 8, {7, 13, 14}},
+        {"the main line at Ульт-Ягун", 0, 1, 8, {7, 6, 5, 4, 3, 2, 1}},
+        {"the destination ends the way", 1, 10, 8, {9, 10}},
+        {"at the destination", 0, 5, 5, {}},
+        {"at Сургут in direction 1", 1, 19, 12, {}},
+        {"at Покачево in direction 0", 0, 18, 14, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TRec_Poezd t;
+        t.Napr = static_cast<std::uint8_t>(c.napr);
+        t.St_Nazn = static_cast<std::uint8_t>(c.nazn);
+        std::vector<int> put;
+        for (int s = Sled_Stanz(sim, t, c.s); s != 255 && put.size() < 20; s = Sled_Stanz(sim, t, s)) put.push_back(s);
+        EXPECT_EQ(put, c.put);
+    }
+}
+
 // Station 2's odd stopping mark is at 106.1 km: a train 300 m before it.
 TEST_F(Movement, StoppingMarkAhead) {
     struct Case {
@@ -453,6 +492,66 @@ TEST(MovementGraphs, DayChangeAndSpeedChartColumn) {
 
 // An overspeed is shown after the pause, but the step goes on with the
 // trains after the fast one.
+// The overspeed check trips at more than 5 km/h (13.9 dm/s) over the
+// limit: a freight train braking on stretch 1 (its limit 80 km/h, 222 dm/s)
+// at 13 dm/s over it goes on, at 14 dm/s over it trips.  The brake builds up
+// first, so the speed is the same after the second's speed control.
+TEST(MovementGraphs, OverspeedThreshold) {
+    for (int nad : {13, 14}) {
+        SCOPED_TRACE(nad);
+        Sim sim;
+        ASSERT_TRUE(testing::LoadTestSection(sim));
+        RecordingDialogs dialogs;
+        sim.S.dialogs = &dialogs;
+        testing::FixedRandom rnd{3};
+        sim.S.random = &rnd;
+        ZapisGrafikov grafiki;
+        sim.S.graphs = &grafiki;
+        testing::NovyiPoezd n;
+        n.vid = 1;
+        n.nomer = 2001;
+        n.sostav = 10;
+        n.sekz = 7;
+        n.do_konca = 10000;
+        n.skor = 222 + nad;
+        testing::PostavitPoezd(sim, n);
+        sim.Clock.Desyat_Sek = 5;
+        Dvijenie(sim);
+        ASSERT_EQ(grafiki.tochki.size(), 1u);
+        ASSERT_EQ(grafiki.tochki[0].lim, 222);
+        ASSERT_EQ(grafiki.tochki[0].skor, 222 + nad);
+        EXPECT_EQ(dialogs.shown.size(), nad == 14 ? 1u : 0u);
+    }
+}
+
+// A train's age grows by one at second 0 of each simulated minute, in the
+// train's own second, up to 255.
+TEST(MovementGraphs, AgeInMinutes) {
+    for (int nachalo : {0, 254}) {
+        SCOPED_TRACE(nachalo);
+        Sim sim;
+        ASSERT_TRUE(testing::LoadTestSection(sim));
+        RecordingDialogs dialogs;
+        sim.S.dialogs = &dialogs;
+        sim.PlanOcheredi = nullptr;
+        sim.CheckBox_Dokl = false;
+        testing::NovyiPoezd n;
+        n.vid = 4;
+        n.nomer = 4001;
+        n.sekz = ts::St1_3;
+        TRec_Poezd& t = testing::PostavitPoezd(sim, n);
+        t.Vozrast = static_cast<std::uint8_t>(nachalo);
+        UstVremya(sim.Clock, 8, 0, 30, 0);
+        StartClock(sim);
+        for (int i = 0; i < 10 * 30 - 1; ++i) Takt(sim);  // 08:00:59.9
+        EXPECT_EQ(t.Vozrast, nachalo);
+        for (int i = 0; i < 10; ++i) Takt(sim);  // 08:01:00.9
+        EXPECT_EQ(t.Vozrast, nachalo + 1);
+        for (int i = 0; i < 10 * 60 * 3; ++i) Takt(sim);  // 08:04:00.9
+        EXPECT_EQ(t.Vozrast, std::min(nachalo + 4, 255));
+    }
+}
+
 TEST(MovementGraphs, OverspeedDoesNotEndTheStep) {
     Sim sim;
     ASSERT_TRUE(testing::LoadTestSection(sim));

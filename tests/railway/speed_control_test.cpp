@@ -152,8 +152,11 @@ TEST_F(SpeedControl, OwnSectionsWalkMustReachTheTail) {
     // 40 km/h of track 3 for a freight train standing on it.
     const Case cases[] = {
         {"ten steps back reach the tail", ts::St3_I, 7, nullptr, 167},
-        {"the eleventh step is an error", ts::St3_I, 6,
-         "Ошибка при вычислении следующей секции (поезд №12, секция - 0007h)", 167},
+        // A long train over many short sections: the walk is bounded by the
+        // number of sections, not by ten steps.
+        {"eleven steps back reach the tail too", ts::St3_I, 6, nullptr, 167},
+        // Head on the stretch (80 km/h for freight), tail on switch 1 (60 km/h).
+        {"the tail's section governs", ts::Pereg1_First, ts::St1_Sw1, nullptr, 167},
         // Back from the head, switch 1 leads to track I; the train came
         // from track 3, and from its tail forward its sections are found.
         {"the track ends before the tail", 9, ts::St1_3,

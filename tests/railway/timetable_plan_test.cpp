@@ -211,6 +211,11 @@ TEST(TimetablePlan, StopTimesAndRunningDates) {
         {"freight elsewhere without timetable", -1, 101, 1000, 3, 1, 2004, 0, 41, nullptr},
         {"freight station not in its thread", -1, 101, 1000, 2, 1, 2002, 0, 31, nullptr},
         {"freight number no train has", -1, 101, 1000, 3, 1, 2006, 0, 41, "не найден номер поезда 2006"},
+        // Standing cars cut from an earlier 2008 (they came from station 3)
+        // stand before the train 2008 from station 2 in the list.
+        {"freight whose number standing cars carry: the train's own origin", -1, 101, 1000, 3, 1, 2008, 0, 41,
+         nullptr},
+        {"freight whose number standing cars carry, at its origin", -1, 101, 1000, 2, 1, 2008, 0, 121, nullptr},
         {"light engine", -1, 101, 1000, 2, 4, 4002, 0, 6, nullptr},
         {"light engine at a station without freight stops", -1, 101, 1000, 4, 4, 4002, 0, 0, nullptr},
         {"shunting engine", -1, 101, 1000, 2, 5, 1, 0, 0, nullptr},
@@ -229,6 +234,8 @@ TEST(TimetablePlan, StopTimesAndRunningDates) {
         DobPoezd(sim, 2002, 1, 1, 5);
         DobPoezd(sim, 2004, 1, 2, 5);
         DobPoezd(sim, 2006, 0);  // queued: not found by number
+        DobPoezd(sim, 2008, 6, 3, 5);  // standing cars
+        DobPoezd(sim, 2008, 1, 2, 5);
         UstVremyaData(sim, c.time, c.data);
         int got;
         if (c.row >= 0)

@@ -97,7 +97,7 @@ TEST(TrainRun, StopsBeforeAClosedSignalAndStartsWhenItOpens) {
             // A shunting engine drops its run when it stands: it is given the
             // run once it has stood its first second, as the station does.
             if (manevr) {
-                while (t.Stoyanka == 0) ASSERT_GT(p.Sobytie(), 0);
+                while (t.Stoyanka == 0) ASSERT_EQ(p.Sobytie(), u + 1);
             }
             if (manevr) t.Do_Ostanovki = 30000;
             const int signal = manevr ? ts::St1_Exit_2 : 58;
@@ -108,9 +108,10 @@ TEST(TrainRun, StopsBeforeAClosedSignalAndStartsWhenItOpens) {
             // Closed: the train comes to a stand before the signal and stays.
             long long stoit_s = -1;
             for (int e = 0; e < 30000 && (stoit_s < 0 || p.Vremya() - stoit_s < 900); ++e) {
-                ASSERT_GT(p.Sobytie(), 0) << "the clock stopped: "
-                                          << (p.dialogs.shown.empty() ? "" : p.dialogs.shown.back().text) << " at "
-                                          << t.Sekz_Gol << "/" << t.Do_Konca_Gol << " speed " << t.Skor;
+                // Every event runs the level's passes: the run is at that speed-up.
+                ASSERT_EQ(p.Sobytie(), u + 1) << "the clock stopped or left its speed-up: "
+                                              << (p.dialogs.shown.empty() ? "" : p.dialogs.shown.back().text) << " at "
+                                              << t.Sekz_Gol << "/" << t.Do_Konca_Gol << " speed " << t.Skor;
                 ASSERT_TRUE(do_signala_li(t.Sekz_Gol)) << "passed the closed signal";
                 if (t.Skor == 0 && stoit_s < 0 && p.Vremya() > 50) stoit_s = p.Vremya();
                 if (t.Skor > 0) stoit_s = -1;
@@ -131,7 +132,7 @@ TEST(TrainRun, StopsBeforeAClosedSignalAndStartsWhenItOpens) {
             if (manevr) t.Do_Ostanovki = 3000;
             bool proshel = false;
             for (int e = 0; e < 20000 && !proshel; ++e) {
-                ASSERT_GT(p.Sobytie(), 0) << "the clock stopped";
+                ASSERT_EQ(p.Sobytie(), u + 1) << "the clock stopped or left its speed-up";
                 proshel = !do_signala_li(t.Sekz_Gol);
             }
             EXPECT_TRUE(proshel) << "did not start under the open signal: at " << t.Sekz_Gol << "/" << t.Do_Konca_Gol
@@ -152,6 +153,46 @@ TEST(TrainRun, StopsBeforeAClosedSignalAndStartsWhenItOpens) {
             }
             if (::testing::Test::HasFailure()) return;
         }
+    }
+}
+
+// The route supervision runs before the train step: the exit signal of a
+// departure closes in the step after the one in which the train's head
+// entered the route's first section (this signal closes by the supervision
+// alone; no closing pair names it).
+TEST(TrainRun, TheSignalClosesInTheStepAfterTheHeadEntersTheRoute) {
+    for (int vid : {1, 2, 4}) {
+        SCOPED_TRACE(vid);
+        Progon p;
+        NovyiPoezd n;
+        n.vid = vid;
+        n.nomer = vid == 1 ? 2001 : vid == 2 ? 601 : 4001;
+        n.sostav = vid == 1 ? 20 : 6;
+        n.napr = 1;
+        n.sekz = ts::St2_I;
+        n.do_konca = 30;
+        n.st_otpr = 2;
+        n.st_nazn = 3;
+        TRec_Poezd& t = PostavitPoezd(p.sim, n);
+        p.sim.M.Stanz.GetItem(2).Est_DSP = 0;       // no duty officer to ask whether to send it
+        for (int i = 0; i < 10; ++i) Takt(p.sim);  // the first second puts the stretches to direction 0
+        VibrStanz(p.sim, 2);
+        UstRejim(p.sim, false, false, false);
+        NajatieKnopki(p.sim, 31);
+        NajatieKnopki(p.sim, 41);
+        long long zelenyi = -1, voshel = -1, pogas = -1;
+        for (long long shag = 0; shag < 20000 && pogas < 0; ++shag) {
+            Takt(p.sim);
+            t.Treb_Stoyanka = 0;
+            const int lampa = p.sim.M.Lamp.GetItem(ts::St2_Exit_Odd_I).Sost;
+            if (zelenyi < 0 && lampa == 3) zelenyi = shag;
+            if (voshel < 0 && t.Sekz_Gol == ts::St2_Sw4) voshel = shag;
+            if (zelenyi >= 0 && pogas < 0 && lampa == 0) pogas = shag;
+        }
+        ASSERT_GE(zelenyi, 0) << "the route was never set";
+        ASSERT_GE(voshel, 0) << "the train never entered the route";
+        EXPECT_EQ(pogas, voshel + 1);
+        for (const auto& box : p.dialogs.shown) ADD_FAILURE() << box.text;
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace railway {
 namespace {
@@ -52,12 +53,15 @@ TEST_F(Turnaround, TheTrainIsMeasuredFromItsOtherEnd) {
         int napr, gol, do_gol, hv, do_hv, dlina;
         int gol2, do_gol2, hv2, do_hv2;
         std::int32_t polog2;
+        std::vector<int> mezhdu;  // the sections between head and tail
     };
     const Case cases[] = {
         {"100 dm in a 500 dm section", 1, ts::St1_Sw2, 20, ts::St1_Sw2, 120, 100, ts::St1_Sw2, 380, ts::St1_Sw2, 480,
-         500000 + 100},
-        {"an even train", 0, ts::St1_Sw2, 20, ts::St1_Sw2, 120, 100, ts::St1_Sw2, 380, ts::St1_Sw2, 480, 500000 - 100},
-        {"over two sections", 1, 8, 13000, 7, 2000, 3000, 7, 14000, 8, 1000, 500000 + 3000},
+         500000 + 100, {}},
+        {"an even train", 0, ts::St1_Sw2, 20, ts::St1_Sw2, 120, 100, ts::St1_Sw2, 380, ts::St1_Sw2, 480, 500000 - 100, {}},
+        {"over two sections", 1, 8, 13000, 7, 2000, 3000, 7, 14000, 8, 1000, 500000 + 3000, {}},
+        // 1000 dm in 8, all of 7 (16000 dm), 2000 dm of 6.
+        {"over three sections", 1, 8, 13000, 6, 2000, 19000, 6, 13000, 8, 1000, 500000 + 19000, {7}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -72,6 +76,7 @@ TEST_F(Turnaround, TheTrainIsMeasuredFromItsOtherEnd) {
         EXPECT_EQ(t.Polog, c.polog2);
         EXPECT_EQ(sim.M.Sekziya.GetItem(c.gol).Napr, 1 - c.napr);
         EXPECT_EQ(sim.M.Sekziya.GetItem(c.hv).Napr, 1 - c.napr);
+        for (int s : c.mezhdu) EXPECT_EQ(sim.M.Sekziya.GetItem(s).Napr, 1 - c.napr) << "section " << s;
         EXPECT_EQ(sim.M.Sekziya.GetItem(9).Napr, c.napr) << "a section beyond the train was flipped";
         EXPECT_TRUE(dialogs.shown.empty());
         sim.M.Poezd.Clear();
@@ -114,6 +119,12 @@ TEST_F(Turnaround, UncouplingTheLocomotive) {
     const Case cases[] = {
         {"the locomotive alone", 700, 50, 0, 360, 0, 167, 340, 50},
         {"with two cars", 2000, 20, 2, 640, 3, 111, 1360, 17},
+        // 4060 / 7840 x 28 is exactly 14.5: to the even 14 (in floating
+        // point the quotient comes out a little above the half).
+        {"a half of the weight, to the even below", 7840, 28, 29, 4420, 14, 111, 3420, 14},
+        // 5880 / 8400 x 45 is exactly 31.5: to the even 32 (in floating point
+        // a little below the half).
+        {"a half of the weight, to the even above", 8400, 45, 42, 6240, 32, 111, 2160, 13},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
