@@ -7,6 +7,7 @@
 #include "console/okna.h"
 #include "console/platform.h"
 #include "console/qt_dialogs.h"
+#include "console/task_dialog.h"
 #include "railway/load.h"
 #include "railway/sim.h"
 #include "railway/step.h"
@@ -51,6 +52,8 @@ int main(int argc, char* argv[]) {
     speed.FormCreate();
     console::PodklyuchitSpeed(form, speed);
     grafiki.IsklyuchatOkno(&speed);
+    // After the speed charts: the duty-officer task dialog, then the driver orders.
+    console::TForm_Zadan_DSP zadan_dsp(form, *sim, screen);
     console::TForm_Zadan_Mash zadanMash(*sim);
     console::PodklyuchitZadanMash(form, zadanMash);
     console::PodklyuchitSpravka(form, *sim, spravka);
