@@ -27,6 +27,23 @@ using console::TForm1;
 using console::TForm_Zadan_DSP;
 using console::WindowSettings;
 
+// Records every box, and whether the task dialog was still shown under it.
+class Korobki final : public railway::IDialogs {
+public:
+    std::vector<railway::BoxRequest> shown;
+    std::vector<bool> pod_dialogom;
+    QWidget* dialog = nullptr;
+    void Clear() {
+        shown.clear();
+        pod_dialogom.clear();
+    }
+    bool Show(const railway::BoxRequest& box) override {
+        shown.push_back(box);
+        pod_dialogom.push_back(dialog && dialog->isVisible());
+        return true;
+    }
+};
+
 struct Okno {
     Okno() : screen({QSize(1920, 1080)}) {
         sim.S.ticks = &ticks;
@@ -37,6 +54,7 @@ struct Okno {
         form = std::make_unique<TForm1>(sim, screen, nastr);
         form->ProrisMnemoshemi(panel);
         dlg = std::make_unique<TForm_Zadan_DSP>(*form, sim, screen);
+        boxes.dialog = dlg.get();
         form->show();
         form->activateWindow();
         active = QTest::qWaitForWindowActive(form.get());
@@ -69,7 +87,7 @@ struct Okno {
     QString Spisok() const { return dlg->Label2->text(); }
 
     railway::ManualTicks ticks{1000};
-    railway::RecordingDialogs boxes;
+    Korobki boxes;
     railway::Sim sim;
     FixedScreen screen;
     WindowSettings nastr;
@@ -130,10 +148,11 @@ TEST(TaskDialogWindow, RefusedAcceptedListedAndCancelled) {
     EXPECT_FALSE(w.dlg->isVisible()) << "OK leaves the dialog open";
     EXPECT_EQ(w.Teksty(), std::vector<std::string>{"Нечего отправлять со 2-го пути"});
     EXPECT_EQ(w.boxes.shown.at(0).caption, "Селектор");
+    EXPECT_EQ(w.boxes.pod_dialogom, std::vector<bool>{false}) << "the refusal shown over the dialog";
     for (const railway::TRec_Zadan_DSP& z : w.sim.M.Zadan_DSP) EXPECT_EQ(z.Put, 0) << "a refused task was stored";
 
     // Receive an even train on track 2: accepted.
-    w.boxes.shown.clear();
+    w.boxes.Clear();
     w.Key(Qt::Key_F3, Qt::ShiftModifier);
     ASSERT_TRUE(w.dlg->isVisible());
     QTest::mouseClick(w.Put(3), Qt::LeftButton);
@@ -160,15 +179,16 @@ TEST(TaskDialogWindow, RefusedAcceptedListedAndCancelled) {
     EXPECT_EQ(w.Spisok(), QStringLiteral("Принять нечетный на 4-й путь\nПринять четный на 2-й путь"));
 
     // "Отмена" cancels every task of the station.
-    w.boxes.shown.clear();
+    w.boxes.Clear();
     QTest::mouseClick(w.dlg->ButtonOtmena, Qt::LeftButton);
     EXPECT_FALSE(w.dlg->isVisible());
     EXPECT_EQ(w.Teksty(), std::vector<std::string>{"Все задания отменены"});
+    EXPECT_EQ(w.boxes.pod_dialogom, std::vector<bool>{false});
     EXPECT_EQ(w.sim.M.Zadan_DSP.GetItem(8).Put, 0);
     EXPECT_EQ(w.sim.M.Zadan_DSP.GetItem(9).Put, 0);
     w.Key(Qt::Key_F3, Qt::ShiftModifier);
     EXPECT_EQ(w.Spisok(), QStringLiteral("нет"));
-    w.boxes.shown.clear();
+    w.boxes.Clear();
     QTest::mouseClick(w.dlg->ButtonOtmena, Qt::LeftButton);
     EXPECT_EQ(w.Teksty(), std::vector<std::string>{"Текущих заданий нет"});
 }
