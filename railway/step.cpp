@@ -167,6 +167,7 @@ void Takt(Sim& sim) {
     if (vlojennye()) return;
     if (sim.M.Tip_Uchastka() == 1) {
         Avto_DSP(sim);        // the duty officers carry out the throat tasks
+        if (vlojennye()) return;
         Konci_Uchastka(sim);  // the terminal stations
     }
     if (vlojennye()) return;
