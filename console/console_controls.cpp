@@ -328,7 +328,14 @@ void TPult::ActionPExecute() { railway::PauseToggle(sim_); }
 
 void TPult::Toggle(QWidget* w) {
     if (!w) return;  // the window is not built yet
-    w->setVisible(!w->isVisible());
+    if (w->isVisible()) {
+        w->hide();
+        return;
+    }
+    // Shown, the window becomes the active one, as its activation expects.
+    w->show();
+    w->raise();
+    w->activateWindow();
 }
 
 void TPult::ActionTabExecute() { Toggle(Form_GID); }

@@ -7,9 +7,11 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 
 namespace console {
 
@@ -84,10 +86,19 @@ void TForm_Zadan_Mash::Pokazat(int stanz) {
         return;
     }
     show();
+    raise();
+    activateWindow();
 }
 
 void TForm_Zadan_Mash::showEvent(QShowEvent* e) {
-    if (!e->spontaneous()) FormShow();
+    if (!e->spontaneous()) {
+        // Centred on the screen.
+        if (const QScreen* scr = QGuiApplication::primaryScreen()) {
+            const QRect a = scr->geometry();
+            move(a.x() + (a.width() - frameGeometry().width()) / 2, a.y() + (a.height() - frameGeometry().height()) / 2);
+        }
+        FormShow();
+    }
     QWidget::showEvent(e);
 }
 

@@ -66,6 +66,9 @@ void PodklyuchitSpravka(TForm1& form, railway::Sim& sim, TForm_Spravka& spravka)
     spravka.OnActivate = [pult] { PriAktivacii(pult); };
     spravka.OnClose = [pult] { PriZakritii(pult); };
     auto menu = [&form] { form.Image_mnemMouseMove(Qt::NoModifier, 20, 20); };
+    // Alt+F1..F3 act from every window of the program, as the main window's
+    // keys do.
+    for (QAction* a : {form.N19, form.N20, form.N28}) a->setShortcutContext(Qt::ApplicationShortcut);
     QObject::connect(form.N19, &QAction::triggered, &spravka, [&sim, &spravka, menu] {
         menu();
         spravka.Pokazat(railway::Spravka_Po_Sostavam(sim, spravka.StrokEkrana()));

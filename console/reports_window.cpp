@@ -59,6 +59,8 @@ void TForm_Spravka::Pokazat(const railway::Spravka& s) {
         move(a.x() + (a.width() - w) / 2, a.y() + (a.height() - h) / 2);
     }
     show();
+    raise();
+    activateWindow();
     Memo1->verticalScrollBar()->setValue(0);
 }
 

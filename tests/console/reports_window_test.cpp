@@ -60,6 +60,13 @@ TEST(ReportsWindow, EachReportOpensFromItsMenuItem) {
     EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(form.Pult->FindAction(QStringLiteral("ActionTab"))->enabled);
 
+    // Alt+F2 from the main window.
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(&form, Qt::Key_F2, Qt::AltModifier);
+    EXPECT_TRUE(spravka.isVisible());
+    EXPECT_EQ(spravka.windowTitle(), QStringLiteral("Справка по подходам"));
+    spravka.close();
     form.N20->trigger();
     EXPECT_EQ(spravka.windowTitle(), QStringLiteral("Справка по подходам"));
     EXPECT_EQ(spravka.width(), qRound(738 * k));
