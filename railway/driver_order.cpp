@@ -152,8 +152,11 @@ bool Prikaz_Mashinistu(Sim& sim, int stanz, const PoezdVSpiske& p, int vibor) {
     Mashinist(sim, "Понятно. " + prikaz);
     if (ushel()) return false;
     Raciya(sim, "Верно. Выполняйте.");
-    if (ushel()) return false;
     t = NaitiPoezd(sim, p);
+    if (!t) {
+        Otkaz(sim, Ushel(nomer));
+        return false;
+    }
     t->St_Ostanovki = static_cast<std::uint8_t>(vibor);
     t->Treb_Stoyanka = 0;
     t->Do_Ostanovki = 0;

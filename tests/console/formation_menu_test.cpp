@@ -17,10 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 
 namespace {
 
-using console::KomandaFormirovaniya;
 using console::TForm_Stanz_Nazn;
 
 struct Pult {
@@ -83,9 +83,22 @@ TEST(FormationMenu, ThreeSubmenusOfSevenCommands) {
 // consist, origin and destination of its row (at Сургут the station chosen
 // in the dialog), on its station's entry section; nothing else is asked.
 TEST(FormationMenu, EachCommandFormsItsTrain) {
+    struct Ryad {
+        const char* name;
+        int stanz, vid, napr, sostav, st_otpr, st_nazn;  // st_nazn 0: chosen in the dialog
+    };
+    const Ryad ryady[] = {
+        {"N11", 1, 4, 1, 3, 1, 12},   {"N12", 1, 1, 1, 0, 1, 19},   {"N13", 1, 1, 1, 1, 1, 19},
+        {"N14", 1, 1, 1, 4, 1, 19},   {"N15", 1, 1, 1, 7, 1, 19},   {"N16", 1, 1, 1, 8, 1, 19},
+        {"N17", 1, 1, 1, 9, 1, 19},   {"N21", 13, 4, 1, 3, 14, 12}, {"N22", 13, 1, 1, 0, 14, 19},
+        {"N23", 13, 1, 1, 1, 14, 19}, {"N24", 13, 1, 1, 4, 14, 19}, {"N25", 13, 1, 1, 7, 14, 19},
+        {"N26", 13, 1, 1, 8, 14, 19}, {"N27", 13, 1, 1, 9, 14, 19}, {"N31", 12, 4, 0, 3, 12, 0},
+        {"N32", 12, 1, 0, 0, 19, 0},  {"N33", 12, 1, 0, 1, 19, 0},  {"N34", 12, 1, 0, 4, 19, 0},
+        {"N35", 12, 1, 0, 7, 19, 0},  {"N36", 12, 1, 0, 5, 19, 0},  {"N37", 12, 1, 0, 6, 19, 0},
+    };
     const int vibor[] = {14, 15, 17, 18, 1, 14, 15};  // destinations chosen for N31..N37
-    for (std::size_t r = 0; r < console::kKomandiFormirovaniya.size(); ++r) {
-        const KomandaFormirovaniya& c = console::kKomandiFormirovaniya[r];
+    for (std::size_t r = 0; r < std::size(ryady); ++r) {
+        const Ryad& c = ryady[r];
         SCOPED_TRACE(c.name);
         Pult p;
         ASSERT_TRUE(p.loaded);

@@ -336,6 +336,13 @@ TEST(Reports, SameDayCheckOfOneThread) {
     EXPECT_EQ(s.dialogs.shown[0].icon, BoxIcon::Error);
     EXPECT_TRUE(s.dialogs.shown[0].systemModal);
 
+    // Only trains of the thread are paired: 606 listed before 604 changes nothing.
+    std::vector<Kalendar> drugoi = {k[0], k[2], k[1]};
+    s.dialogs.shown.clear();
+    Proverka_Odnogo_Dnya(s.sim, drugoi);
+    ASSERT_EQ(s.dialogs.shown.size(), 1u);
+    EXPECT_NE(s.dialogs.shown[0].text.find("(3 января)\r\nу поездов №602 и №604"), std::string::npos);
+
     // Both on 1 January: the day as a plain number and the month's genitive.
     k[1].kurs[0] = true;
     s.dialogs.shown.clear();
