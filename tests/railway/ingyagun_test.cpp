@@ -1,0 +1,492 @@
+// The branch beyond Ульт-Ягун (build/run/data.dat): the passing loop
+// Ингуягун with station 14's exits towards it, process by process, then
+// the whole branch run both ways; and the shunting engine of Лангепас.
+#include "railway/automation.h"
+#include "railway/indication.h"
+#include "railway/interlocking.h"
+#include "railway/load.h"
+#include "railway/sim.h"
+#include "railway/step.h"
+#include "railway/topology.h"
+
+#include "builtin_ways.h"
+#include "section_checks.h"
+#include "test_section.h"
+#include "train_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace railway {
+namespace {
+
+class Korobki final : public IDialogs {
+public:
+    std::vector<BoxRequest> shown;
+    bool otvet = true;
+    std::function<void()> pod_korobkoi;
+    bool Show(const BoxRequest& b) override {
+        shown.push_back(b);
+        if (pod_korobkoi) pod_korobkoi();
+        return otvet;
+    }
+};
+
+struct Vetka {
+    Sim sim;
+    Korobki korobki;
+    testing::FixedRandom rnd{0};
+    Vetka() {
+        sim.S.dialogs = &korobki;
+        if (!LoadSectionFile(sim, std::string(MOLK_BINARY_DIR) + "/run")) throw std::runtime_error("data.dat");
+        sim.S.random = &rnd;
+        sim.PlanOcheredi = nullptr;
+        StartClock(sim);
+        // The first second settles the switches and stretch directions of a
+        // freshly loaded section (no requests pending afterwards).
+        for (int i = 0; i < 10; ++i) Takt(sim);
+    }
+    // A freight train of 56 cars with its head 30 m before the end of the section.
+    TRec_Poezd& Poezd(int sekz, int napr, int nomer = 2001) {
+        testing::NovyiPoezd n;
+        n.vid = 1;
+        n.napr = napr;
+        n.sekz = sekz;
+        n.nomer = nomer;
+        n.sostav = 56;
+        n.do_konca = 300;
+        n.st_otpr = 14;
+        n.st_nazn = 12;
+        return testing::PostavitPoezd(sim, n);
+    }
+    void Zanyat(int s, int napr = 0) { UstSostSekz(sim, s, napr == 0 ? kSekzZanChet : kSekzZanNechet); }
+    void Sekunda() {
+        for (int k = 0; k < 10; ++k) {
+            sim.Clock.Desyat_Sek = k;
+            Processy_Ingyagun(sim);
+        }
+    }
+    int Sost(int s) { return sim.M.Sekziya.GetItem(s).Sost; }
+    int Lampa(int l) { return sim.M.Lamp.GetItem(l).Sost; }
+    int Strelka(int k) { return sim.M.Strel.GetItem(k).Polojenie; }
+    TRec_Peregon& Pereg(int p) { return sim.M.Pereg.GetItem(p); }
+};
+
+const std::vector<int> kSekcii = {319, 320, 321, 322, 323, 324, 325, 352, 374, 379, 380, 381};
+const std::vector<int> kLampy = {609, 614, 615, 616, 617, 618, 619};
+
+// What a process left: the sections it locked, the signals it lit, the
+// switches it set.
+struct Itog {
+    std::vector<int> zamknuty;
+    std::vector<int> zelenye;
+    std::vector<std::pair<int, int>> strelki;
+};
+void Proverit(Vetka& v, const Itog& o) {
+    for (int s : kSekcii) {
+        const bool z = std::find(o.zamknuty.begin(), o.zamknuty.end(), s) != o.zamknuty.end();
+        if (z) { EXPECT_EQ(v.Sost(s), 2) << "section " << s << " not locked"; }
+        if (!z && v.Sost(s) == 2) ADD_FAILURE() << "section " << s << " locked";
+    }
+    for (int l : kLampy) {
+        const bool g = std::find(o.zelenye.begin(), o.zelenye.end(), l) != o.zelenye.end();
+        EXPECT_EQ(v.Lampa(l) == 3, g) << "lamp " << l;
+    }
+    for (auto [k, p] : o.strelki) EXPECT_EQ(v.Strelka(k), p) << "switch " << k;
+}
+
+const char* kGolova = "На подходе к Ингуягуну грузовой состав №2001\r\rДлина 56 у.в., вес 3400 т.\r\r";
+
+// Process B: an odd train approaching over stretch 13 is asked about 5 to 59
+// seconds after the way in can be set; passed through onto the siding's
+// free track (322 first), or received on it (321 first) after a Cancel or
+// when the way out towards Ульт-Ягун is not free.
+TEST(Ingyagun, OddTrainApproachingFromStation14) {
+    struct Case {
+        const char* what;
+        bool otvet;
+        std::function<void(Vetka&)> podgotovka;  // may be null
+        std::string tekst;
+        BoxButtons knopki;
+        Itog itog;
+        int dokl_vid;
+    };
+    const Case cases[] = {
+        {"through, OK", true, nullptr, std::string(kGolova) + "Отправить напроход до Ульт-Ягуна?", BoxButtons::OkCancel,
+         {{322, 319, 320}, {619}, {{25, 0}}}, 14},
+        {"received after Cancel", false, nullptr, std::string(kGolova) + "Отправить напроход до Ульт-Ягуна?",
+         BoxButtons::OkCancel, {{321, 319, 320}, {619}, {{25, 1}}}, 16},
+        {"way out taken by an even departure task: received with a note", true,
+         [](Vetka& v) {
+             v.sim.M.Zadan_DSP.GetItem(2).Put = 3;
+             v.sim.M.Zadan_DSP.GetItem(2).Chetnost = 0;
+         },
+         std::string(kGolova) + "Принимаю на 2-й путь", BoxButtons::Ok, {{321, 319, 320}, {619}, {{25, 1}}}, 0},
+        {"322 taken from the even side, trains behind: sent through with a note", true,
+         [](Vetka& v) {
+             v.Zanyat(322, 0);
+             v.Poezd(360, 1, 2003);
+         },
+         std::string(kGolova) + "Необходимо отправить напроход до Ульт-Ягуна.", BoxButtons::Ok,
+         {{321, 319, 320}, {619}, {{25, 1}}}, 14},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vetka v;
+        v.korobki.otvet = c.otvet;
+        TRec_Poezd& t = v.Poezd(374, 1);
+        if (c.podgotovka) c.podgotovka(v);
+        int s = 0;
+        while (v.korobki.shown.empty() && s < 100) {
+            v.Sekunda();
+            ++s;
+        }
+        EXPECT_EQ(s, 5) << "the question 5 s after the way in could be set (Random(55) + 5)";
+        ASSERT_EQ(v.korobki.shown.size(), 1u);
+        EXPECT_EQ(v.korobki.shown[0].text, c.tekst);
+        EXPECT_EQ(v.korobki.shown[0].buttons, c.knopki);
+        EXPECT_EQ(v.korobki.shown[0].caption, "Селектор");
+        Proverit(v, c.itog);
+        EXPECT_EQ(t.Dokl_Vid, c.dokl_vid);
+        if (c.dokl_vid == 16) { EXPECT_EQ(t.Dokl_Taimer, 60) << "Random(60) + 60"; }
+    }
+}
+
+// The through train's way out is set once stretch 12 runs odd: until then
+// its direction is asked for; the exit from the track that was locked for
+// it, and never over a section that is not free.
+TEST(Ingyagun, ThroughTrainGetsItsWayOut) {
+    Vetka v;
+    TRec_Poezd& t = v.Poezd(374, 1);
+    for (int s = 0; s < 6; ++s) v.Sekunda();
+    ASSERT_EQ(t.Dokl_Vid, 14);
+    // Stretch 12 runs even: its direction is asked for.
+    v.Sekunda();
+    EXPECT_EQ(v.Pereg(12).Zapros_Napr, 1);
+    EXPECT_EQ(v.Sost(323), 0);
+    // Odd now, but 325 taken: it waits.
+    v.Pereg(12).Napr = 1;
+    v.Pereg(12).Zapros_Napr = 2;
+    v.Zanyat(325, 0);
+    v.Sekunda();
+    EXPECT_EQ(t.Dokl_Vid, 14);
+    Proverit(v, {{322, 319, 320}, {619}, {}});
+    UstSostSekz(v.sim, 325, kSekzSvobodna);
+    v.Sekunda();
+    EXPECT_EQ(t.Dokl_Vid, 0);
+    Proverit(v, {{322, 319, 320, 323, 324, 325}, {619, 617}, {{24, 0}, {25, 0}}});
+    EXPECT_EQ(v.korobki.shown.size(), 1u);
+}
+
+// Steps run under the question: when the way in is taken meanwhile,
+// nothing is set and the train is asked about again later.
+TEST(Ingyagun, TheWayInTakenWhileTheQuestionIsOpen) {
+    Vetka v;
+    TRec_Poezd& t = v.Poezd(374, 1);
+    v.korobki.pod_korobkoi = [&] { v.Zanyat(320, 1); };
+    for (int s = 0; s < 6; ++s) v.Sekunda();
+    ASSERT_EQ(v.korobki.shown.size(), 1u);
+    Proverit(v, {{}, {}, {}});
+    EXPECT_EQ(t.Dokl_Vid, 0);
+    v.korobki.pod_korobkoi = nullptr;
+    UstSostSekz(v.sim, 320, kSekzSvobodna);
+    for (int s = 0; s < 6; ++s) v.Sekunda();
+    EXPECT_EQ(v.korobki.shown.size(), 2u) << "asked again";
+    Proverit(v, {{322, 319, 320}, {619}, {{25, 0}}});
+}
+
+// Process A: an odd train standing on the siding is asked about while the
+// way out towards Ульт-Ягун is free; sent on after OK, asked again 60 to
+// 119 seconds after a Cancel; told to go when the siding's other track is
+// taken from the even side and stretch 13 brings more odd trains.
+TEST(Ingyagun, OddTrainOnTheSiding) {
+    {
+        Vetka v;
+        v.Pereg(12).Napr = 1;
+        TRec_Poezd& t = v.Poezd(321, 1);
+        for (int s = 0; s < 5; ++s) v.Sekunda();
+        ASSERT_EQ(v.korobki.shown.size(), 1u);
+        EXPECT_EQ(v.korobki.shown[0].text, "Отправить 2001-й со 2-го пути по Ингуягуну?");
+        // Sent in the same second: stretch 12 runs odd already.
+        Proverit(v, {{323, 324, 325}, {615}, {{24, 1}}});
+        EXPECT_EQ(t.Dokl_Vid, 0);
+    }
+    {
+        Vetka v;
+        v.korobki.otvet = false;
+        TRec_Poezd& t = v.Poezd(322, 1);
+        for (int s = 0; s < 5; ++s) v.Sekunda();
+        ASSERT_EQ(v.korobki.shown.size(), 1u);
+        EXPECT_EQ(v.korobki.shown[0].text, "Отправить 2001-й с 1-го пути по Ингуягуну?");
+        EXPECT_EQ(t.Dokl_Vid, 16);
+        for (int s = 0; s < 60; ++s) v.Sekunda();
+        EXPECT_EQ(v.korobki.shown.size(), 1u);
+        for (int s = 0; s < 6; ++s) v.Sekunda();
+        EXPECT_EQ(v.korobki.shown.size(), 2u) << "asked again after 60 s";
+        Proverit(v, {{}, {}, {}});
+    }
+    {
+        Vetka v;
+        v.Pereg(13).Napr = 1;
+        v.Poezd(360, 1, 2003);
+        v.Zanyat(321, 0);
+        TRec_Poezd& t = v.Poezd(322, 1);
+        for (int s = 0; s < 5; ++s) v.Sekunda();
+        ASSERT_EQ(v.korobki.shown.size(), 1u);
+        EXPECT_EQ(v.korobki.shown[0].text, "Необходимо отправить 2001-й с 1-го пути по Ингуягуну.");
+        EXPECT_EQ(v.korobki.shown[0].buttons, BoxButtons::Ok);
+        EXPECT_EQ(t.Dokl_Vid, 14);
+    }
+    {
+        Vetka v;
+        v.Zanyat(325, 0);  // the way out is not free
+        TRec_Poezd& t = v.Poezd(321, 1);
+        for (int s = 0; s < 20; ++s) v.Sekunda();
+        EXPECT_TRUE(v.korobki.shown.empty());
+        EXPECT_EQ(t.Dokl_Vid, 0);
+    }
+}
+
+// Processes C, D and E: the even trains through the siding and station
+// 14's odd departures.
+TEST(Ingyagun, EvenTrainsAndStation14) {
+    struct Case {
+        const char* what;
+        std::function<void(Vetka&)> podgotovka;
+        Itog itog;
+        int zapros12 = 2, zapros13 = 2;  // direction requests of the stretches
+    };
+    const Case cases[] = {
+        {"C: an even train on 322, stretch 13 even",
+         [](Vetka& v) {
+             v.Pereg(13).Napr = 0;
+             v.Poezd(322, 0, 2002);
+         },
+         {{320, 319, 374}, {616}, {{25, 0}}}},
+        {"C: an even train on 321, stretch 13 odd and free: its direction asked",
+         [](Vetka& v) {
+             v.Pereg(13).Napr = 1;
+             v.Poezd(321, 0, 2002);
+         },
+         {{}, {}, {}}, 2, 0},
+        {"D: an even train approaching, the way out free: onto 322, then C asks stretch 13 to run even",
+         [](Vetka& v) {
+             v.Pereg(13).Napr = 1;
+             v.Poezd(326, 0, 2002);
+         },
+         {{322, 323, 324}, {618}, {{24, 0}}}, 2, 0},
+        {"D: the way out taken: onto 321",
+         [](Vetka& v) {
+             v.Zanyat(319, 1);
+             v.Poezd(326, 0, 2002);
+         },
+         {{321, 323, 324}, {618}, {{24, 1}}}},
+        {"D: both siding tracks taken", [](Vetka& v) {
+             v.Zanyat(321, 1);
+             v.Zanyat(322, 1);
+             v.Poezd(326, 0, 2002);
+         },
+         {{}, {}, {}}},
+        {"E: an odd train on 377, stretch 13 odd",
+         [](Vetka& v) {
+             v.Pereg(13).Napr = 1;
+             v.Poezd(377, 1);
+         },
+         {{379, 380, 352}, {609}, {{26, 1}}}},
+        {"E: an odd train on 377, stretch 13 even: its direction asked",
+         [](Vetka& v) {
+             v.Pereg(13).Napr = 0;
+             v.Poezd(377, 1);
+         },
+         {{}, {}, {}}, 2, 1},
+        {"E: the line jammed: it waits",
+         [](Vetka& v) {
+             v.Pereg(13).Napr = 1;
+             v.Poezd(330, 0, 2002);
+             v.Poezd(340, 0, 2004);
+             v.Poezd(360, 1, 2003);
+             v.Poezd(377, 1);
+         },
+         {{}, {}, {}}},
+        {"E: an odd train on 378: 352 locked, 381 left free",
+         [](Vetka& v) {
+             v.Pereg(13).Napr = 1;
+             v.sim.M.Strel.GetItem(26).Polojenie = 1;
+             v.Poezd(378, 1);
+         },
+         {{352}, {}, {{26, 0}}}},
+        {"E: nothing on 378, 380 free: switch 26 back to 378",
+         [](Vetka& v) { v.sim.M.Strel.GetItem(26).Polojenie = 1; }, {{}, {}, {{26, 0}}}},
+        {"E: the dispatcher setting a route at station 14: switch 26 left alone",
+         [](Vetka& v) {
+             v.sim.M.Strel.GetItem(26).Polojenie = 1;
+             v.sim.M.Komandi.push_back({14, 32, 41, 2, 0, 0, 0, 0});
+         },
+         {{}, {}, {{26, 1}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vetka v;
+        c.podgotovka(v);
+        v.Sekunda();
+        Proverit(v, c.itog);
+        EXPECT_EQ(v.Pereg(12).Zapros_Napr, c.zapros12);
+        EXPECT_EQ(v.Pereg(13).Zapros_Napr, c.zapros13);
+        EXPECT_TRUE(v.korobki.shown.empty());
+    }
+}
+
+// The whole branch run both ways with the step: an odd freight train put on
+// 376 at speed by the queue's rule runs over 378, 381 and 352 onto stretch
+// 13, through Ингуягун and over stretch 12 up to Ульт-Ягун's entry signal;
+// an even one from stretch 12 is received on the siding, sent out over
+// stretch 13 and leaves the line over 378.  No error box, no overspeed, the
+// trains and sections consistent all the way.
+TEST(Ingyagun, TheBranchRunBothWays) {
+    struct Case {
+        const char* what;
+        int sekz, napr, nomer, skor;
+        std::int32_t polog;
+        int do_sekz;  // the run ends with the head standing here, 0 = the train has left the line
+    };
+    const Case cases[] = {
+        {"odd, from 376 to Ульт-Ягун", 376, 1, 2001, 194, 8092000 + 11000 + 300, 350},
+        {"even, from stretch 12 out over 378", 340, 0, 2002, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sim sim;
+        RecordingDialogs dialogs;
+        sim.S.dialogs = &dialogs;
+        ASSERT_TRUE(LoadSectionFile(sim, std::string(MOLK_BINARY_DIR) + "/run"));
+        sim.PlanOcheredi = nullptr;
+        sim.CheckBox_Dokl = false;
+        StartClock(sim);
+        testing::ProverkaVstroennogo proverka(sim);
+        sim.M.Pereg.GetItem(12).Napr = static_cast<std::uint8_t>(c.napr);
+        sim.M.Pereg.GetItem(13).Napr = static_cast<std::uint8_t>(c.napr);
+        testing::NovyiPoezd n;
+        n.vid = 1;
+        n.napr = c.napr;
+        n.sekz = c.sekz;
+        n.nomer = c.nomer;
+        n.sostav = 71;
+        n.do_konca = 300;
+        n.skor = c.skor;
+        n.st_otpr = c.napr == 1 ? 15 : 12;
+        n.st_nazn = c.napr == 1 ? 12 : 15;
+        n.polog = c.polog;
+        if (c.polog == 0) {
+            // On stretch 12: the head 30 m before the end of 340 in direction 0.
+            Sim mera;
+            ASSERT_TRUE(LoadSectionFile(mera, std::string(MOLK_BINARY_DIR) + "/run"));
+            n.polog = static_cast<std::int32_t>(testing::WalkKilometres(mera).At(340, 339) - 300);
+        }
+        TRec_Poezd& t = testing::PostavitPoezd(sim, n);
+        const TRec_Poezd* zapis = &t;
+        bool ushel = false, doshel = false;
+        for (long long i = 0; i < 3LL * 3600 * 10 && !ushel && !doshel; ++i) {
+            Takt(sim);
+            if (sim.Clock.Desyat_Sek == 0 && sim.Clock.Sek % 5 == 0) {
+                const std::string f = proverka.Proverit();
+                ASSERT_TRUE(f.empty()) << f;
+            }
+            ushel = sim.M.Poezd.IndexOf(zapis) < 0;
+            doshel = !ushel && c.do_sekz != 0 && t.Sekz_Gol == c.do_sekz && t.Skor == 0 && t.Stoyanka > 30;
+        }
+        EXPECT_EQ(ushel, c.do_sekz == 0);
+        EXPECT_EQ(doshel, c.do_sekz != 0);
+        for (const BoxRequest& b : dialogs.shown) {
+            EXPECT_NE(b.icon, BoxIcon::Error) << b.text;
+            EXPECT_FALSE(b.standardErrorDialog) << b.text;
+        }
+        EXPECT_EQ(sim.S.defaultPause.count, 0);
+    }
+}
+
+// Лангепас's shunting engine: uncoupled from a freight train that ends its
+// run there, it runs off the cars onto 112, is given a free engine track,
+// turns round two minutes later and runs onto that track; the cars stay.
+TEST(Langepas, TheShuntingEngineCycle) {
+    for (bool pomeha : {false, true}) {
+        SCOPED_TRACE(pomeha ? "an odd movement on stretch 4 next to the station" : "the way free");
+        Sim sim;
+        RecordingDialogs dialogs;
+        sim.S.dialogs = &dialogs;
+        ASSERT_TRUE(LoadSectionFile(sim, std::string(MOLK_BINARY_DIR) + "/run"));
+        sim.PlanOcheredi = nullptr;
+        sim.CheckBox_Dokl = false;
+        StartClock(sim);
+        testing::ProverkaVstroennogo proverka(sim);
+        testing::NovyiPoezd n;
+        n.vid = 1;
+        n.napr = 0;
+        n.sekz = 114;
+        n.nomer = 2012;
+        n.sostav = 60;
+        n.do_konca = 300;
+        n.polog = 8406500 - 300;
+        n.st_otpr = 19;
+        n.st_nazn = 5;
+        TRec_Poezd& t = testing::PostavitPoezd(sim, n);
+        t.Stoyanka = 890;
+        t.Treb_Stoyanka = 20000;
+        if (pomeha) UstSostSekz(sim, 109, kSekzZanNechet);
+        int na_112 = 0, razvernut = 0;
+        const TRec_Poezd* e = nullptr;
+        for (long long i = 0; i < 15LL * 60 * 10; ++i) {
+            Takt(sim);
+            if (!e && t.Vid == 6) e = &sim.M.Poezd.GetItem(static_cast<long long>(sim.M.Poezd.Count()) - 1);
+            if (e && e->Sekz_Gol == 112 && e->Napr == 0 && e->Skor == 0) ++na_112;
+            if (e && razvernut == 0 && e->Napr == 1) razvernut = na_112;
+            if (sim.Clock.Desyat_Sek == 0 && sim.Clock.Sek % 5 == 0 && !pomeha) {
+                const std::string f = proverka.Proverit();
+                ASSERT_TRUE(f.empty()) << f;
+            }
+        }
+        ASSERT_NE(e, nullptr) << "the locomotive was uncoupled";
+        EXPECT_EQ(e->Vid, 5);
+        EXPECT_EQ(t.Vid, 6);
+        EXPECT_EQ(t.Sekz_Gol, 114) << "the cars stay";
+        if (pomeha) {
+            EXPECT_EQ(e->Sekz_Gol, 114) << "the engine waits on the cars' track";
+            EXPECT_EQ(sim.M.Sekziya.GetItem(112).Sost, 0);
+        } else {
+            EXPECT_GT(razvernut, 100) << "turned round after two minutes on 112";
+            const int put = Stanz_Put_Sekz(sim, e->Sekz_Gol, 0);
+            EXPECT_EQ(Stanz_Put_Sekz(sim, e->Sekz_Gol, 1), 5);
+            EXPECT_GE(put, 7) << "an engine track";
+            EXPECT_EQ(e->Napr, 1);
+            EXPECT_EQ(e->Skor, 0);
+            EXPECT_LT(e->Do_Konca_Gol, 1000) << "at the track's far end";
+            EXPECT_EQ(sim.M.Osob_Sost[13], 0);
+        }
+        for (const BoxRequest& b : dialogs.shown) ADD_FAILURE() << b.text;
+        EXPECT_EQ(sim.S.defaultPause.count, 0);
+    }
+}
+
+// With any other data set neither part does anything.
+TEST(Ingyagun, NothingWithAnotherDataSet) {
+    Sim sim;
+    RecordingDialogs d;
+    sim.S.dialogs = &d;
+    ASSERT_TRUE(testing::LoadTestSection(sim));
+    testing::PostavitRuchnoi(sim, {5, 0, 1, 100, 1, 460, 360, 0}, 0);
+    const auto baity = sim.M.Osob_Sost;
+    for (int k = 0; k < 10; ++k) {
+        sim.Clock.Desyat_Sek = k;
+        Processy_Ingyagun(sim);
+        Manevry_Langepas(sim);
+    }
+    EXPECT_EQ(sim.M.Osob_Sost, baity);
+    EXPECT_TRUE(d.shown.empty());
+}
+
+}  // namespace
+}  // namespace railway
