@@ -243,6 +243,20 @@ TEST(Ingyagun, OddTrainOnTheSiding) {
         EXPECT_EQ(t.Dokl_Vid, 14);
     }
     {
+        // Two odd trains on the siding sent on in the same step: one way out.
+        Vetka v;
+        v.Pereg(12).Napr = 1;
+        TRec_Poezd& a = v.Poezd(321, 1, 2001);
+        TRec_Poezd& b = v.Poezd(322, 1, 2003);
+        a.Dokl_Vid = 14;
+        b.Dokl_Vid = 14;
+        v.sim.Clock.Desyat_Sek = 0;
+        Processy_Ingyagun(v.sim);
+        Proverit(v, {{323, 324, 325}, {615}, {{24, 1}}});
+        EXPECT_EQ(a.Dokl_Vid, 0);
+        EXPECT_EQ(b.Dokl_Vid, 14) << "the second waits for the way out";
+    }
+    {
         Vetka v;
         v.Zanyat(325, 0);  // the way out is not free
         TRec_Poezd& t = v.Poezd(321, 1);
@@ -413,8 +427,10 @@ TEST(Ingyagun, TheBranchRunBothWays) {
 // run there, it runs off the cars onto 112, is given a free engine track,
 // turns round two minutes later and runs onto that track; the cars stay.
 TEST(Langepas, TheShuntingEngineCycle) {
-    for (bool pomeha : {false, true}) {
-        SCOPED_TRACE(pomeha ? "an odd movement on stretch 4 next to the station" : "the way free");
+    for (int sluchai : {0, 1, 2}) {
+        const bool pomeha = sluchai == 1, net_puti = sluchai == 2;
+        SCOPED_TRACE(pomeha ? "an odd movement on stretch 4 next to the station"
+                            : net_puti ? "no free track once it stands on 112" : "the way free");
         Sim sim;
         RecordingDialogs dialogs;
         sim.S.dialogs = &dialogs;
@@ -437,14 +453,23 @@ TEST(Langepas, TheShuntingEngineCycle) {
         t.Stoyanka = 890;
         t.Treb_Stoyanka = 20000;
         if (pomeha) UstSostSekz(sim, 109, kSekzZanNechet);
+        if (net_puti) {
+            // Every track of Лангепас but the engine's way out is taken.
+            for (int s : {113, 115, 116, 117, 118, 120, 121, 122}) UstSostSekz(sim, s, kSekzZanChet);
+        }
+        bool zanyal = false;
         int na_112 = 0, razvernut = 0;
         const TRec_Poezd* e = nullptr;
         for (long long i = 0; i < 15LL * 60 * 10; ++i) {
             Takt(sim);
             if (!e && t.Vid == 6) e = &sim.M.Poezd.GetItem(static_cast<long long>(sim.M.Poezd.Count()) - 1);
+            if (net_puti && !zanyal && e && e->Sekz_Gol == 112 && e->Skor == 0) {
+                UstSostSekz(sim, 119, kSekzZanChet);  // the last free track goes before one is picked
+                zanyal = true;
+            }
             if (e && e->Sekz_Gol == 112 && e->Napr == 0 && e->Skor == 0) ++na_112;
             if (e && razvernut == 0 && e->Napr == 1) razvernut = na_112;
-            if (sim.Clock.Desyat_Sek == 0 && sim.Clock.Sek % 5 == 0 && !pomeha) {
+            if (sim.Clock.Desyat_Sek == 0 && sim.Clock.Sek % 5 == 0 && !pomeha && !net_puti) {
                 const std::string f = proverka.Proverit();
                 ASSERT_TRUE(f.empty()) << f;
             }
@@ -456,6 +481,9 @@ TEST(Langepas, TheShuntingEngineCycle) {
         if (pomeha) {
             EXPECT_EQ(e->Sekz_Gol, 114) << "the engine waits on the cars' track";
             EXPECT_EQ(sim.M.Sekziya.GetItem(112).Sost, 0);
+        } else if (net_puti) {
+            EXPECT_EQ(e->Sekz_Gol, 112) << "no track for it: it waits on 112";
+            EXPECT_EQ(e->Napr, 0) << "and is not turned back onto the cars";
         } else {
             EXPECT_GT(razvernut, 100) << "turned round after two minutes on 112";
             const int put = Stanz_Put_Sekz(sim, e->Sekz_Gol, 0);
