@@ -356,8 +356,8 @@ TEST(Ingyagun, EvenTrainsAndStation14) {
 }
 
 // The whole branch run both ways with the step: an odd freight train put on
-// 376 at speed by the queue's rule runs over 378, 381 and 352 onto stretch
-// 13, through Ингуягун and over stretch 12 up to Ульт-Ягун's entry signal;
+// 376 at speed by the queue's rule (or standing on 378, whose way out has no
+// signal and 352 locked ahead) runs over 378, 381 and 352 onto stretch 13, through Ингуягун and over stretch 12 up to Ульт-Ягун's entry signal;
 // an even one from stretch 12 is received on the siding, sent out over
 // stretch 13 and leaves the line over 378.  No error box, no overspeed, the
 // trains and sections consistent all the way.
@@ -370,6 +370,7 @@ TEST(Ingyagun, TheBranchRunBothWays) {
     };
     const Case cases[] = {
         {"odd, from 376 to Ульт-Ягун", 376, 1, 2001, 194, 8092000 + 11000 + 300, 350},
+        {"odd, standing on 378, to Ульт-Ягун", 378, 1, 2001, 0, 8092000 + 300, 350},
         {"even, from stretch 12 out over 378", 340, 0, 2002, 0, 0, 0},
     };
     for (const Case& c : cases) {
