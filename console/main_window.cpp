@@ -1,15 +1,18 @@
 #include "console/main_window.h"
 
+#include "console/about_box.h"
 #include "console/console_controls.h"
 #include "console/fonts.h"
 #include "console/formation_menu.h"
 #include "railway/atlas.h"
 #include "railway/indication.h"
 #include "railway/scheme_build.h"
+#include "railway/save.h"
 #include "railway/step.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -184,6 +187,8 @@ void TForm1::CreateMenu() {
     // their captions.
     N[9] = bar->addAction(QStringLiteral("Свернуть"));
     N[10] = bar->addAction(QStringLiteral("Закрыть"));
+    connect(N[6], &QAction::triggered, this, &TForm1::N6Click);
+    connect(N18, &QAction::triggered, this, &TForm1::N18Click);
     connect(N[9], &QAction::triggered, this, &TForm1::N9Click);
     connect(N[10], &QAction::triggered, this, &TForm1::N10Click);
     for (int i = 1; i <= 10; ++i) {
@@ -437,6 +442,77 @@ void TForm1::N9Click() {
 }
 
 void TForm1::N10Click() { close(); }
+
+void TForm1::N6Click() {
+    if (!Form_Nastr) return;
+    Form_Nastr->show();
+    Form_Nastr->raise();
+    Form_Nastr->activateWindow();
+}
+
+void TForm1::N18Click() {
+    railway::BoxRequest box;
+    box.caption = "   О программе";
+    box.icon = railway::BoxIcon::Information;
+    box.defaultDesktopOnly = screen_.Monitors().size() >= 2;
+    box.text = OProgrammeTekst(railway::kVersiya);
+    sim_.S.dialogs->Show(box);
+}
+
+void TForm1::closeEvent(QCloseEvent* e) { FormClose(e); }
+
+void TForm1::FormClose(QCloseEvent* e) {
+    if (sim_.Podsvet_Vkl == 1) railway::PodsvetStanz(sim_, 0, 1);
+    try {
+        railway::SohrPriZakritii(sim_);
+    } catch (const std::exception& ex) {
+        // Nothing was lost: the previous "Save.sav" is whole.  The window
+        // stays, so that the user can close again once the disk takes it.
+        e->ignore();
+        AppError(ex.what());
+        return;
+    }
+    e->accept();
+    if (OnClosed) OnClosed();
+}
+
+void TForm1::AppError(const std::string& text) { railway::AppError(sim_, text); }
+
+void TForm1::PokazPodskazki(bool on) {
+    for (const KnopkaText& k : kKnopki)
+        if (QPushButton* b = Knopki[static_cast<std::size_t>(k.n)]) b->setToolTip(on ? QString::fromUtf8(k.hint) : QString());
+}
+
+void TForm1::PostoyannoeMenu(bool on) {
+    // Only while the clock runs in a window with a border; otherwise the
+    // setting acts through the file at the next start.
+    if (!geom_.border || !sim_.Clock.Running || Vis_Menu < 1) return;
+    if (on) {
+        // The automatic menu, if it is out, goes in first.
+        if (MenuShown()) {
+            Image_mnem->move(0, 0);
+            MoveAll(Vis_Menu);
+        }
+    }
+    const bool vScroll = Scroll->verticalScrollBar()->isVisible() || geom_.vScroll;
+    if (!vScroll) {
+        const int dy = on ? Vis_Menu : -Vis_Menu;
+        setFixedSize(width(), height() + dy);
+        outer_.rheight() += dy;
+        // On the second monitor the window stands on the screen's bottom
+        // edge and grows or shrinks at its top, the black filler with it.
+        if (Dva_Monitora == 1) {
+            move(x(), y() - dy);
+            geom_.pos.ry() -= dy;
+            if (Chern_Forma) {
+                geom_.fillerRect.setHeight(geom_.fillerRect.height() - dy);
+                Chern_Forma->setGeometry(geom_.fillerRect);
+            }
+        }
+    }
+    for (int i = 10; i >= 1; --i) N[static_cast<std::size_t>(i)]->setVisible(on && i <= 7);
+    UpdateMenuBar();
+}
 
 void TForm1::PaceChanged(bool running, const std::string& label) {
     if (running && !Timer1.isActive()) Timer1.start();

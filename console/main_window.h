@@ -17,9 +17,11 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QAction;
+class QCloseEvent;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -77,6 +79,29 @@ public:
 
     void N9Click();   // minimize
     void N10Click();  // close
+    // "Настройки": shows the settings window.
+    void N6Click();
+    // "О программе": the About box.
+    void N18Click();
+
+    // FormClose: the station highlight off, then (unless the data were
+    // faulty) the state saved as the autosave saves it and the graph
+    // pictures of the close.  A save that fails goes to the failure
+    // handler and the window stays open.
+    void FormClose(QCloseEvent* e);
+    // AppError: the failure handler for a fault that left an event handler.
+    void AppError(const std::string& text);
+    // Runs once the window has closed (the program ends then).
+    std::function<void()> OnClosed;
+
+    // The settings window's effects on this window: the hints of the
+    // console buttons, and the permanent main menu switched while the
+    // clock runs in a window with a border (the window grows or shrinks by
+    // the menu bar's height).
+    void PokazPodskazki(bool on);
+    void PostoyannoeMenu(bool on);
+    // The settings window, which "Настройки" shows.
+    QWidget* Form_Nastr = nullptr;
 
     // The clock timer follows the pace of the simulation.
     void PaceChanged(bool running, const std::string& label) override;
@@ -128,6 +153,7 @@ public:
 
 protected:
     void keyReleaseEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QAudioDevice>
 #include <QMediaDevices>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QSoundEffect>
 #include <QStyle>
@@ -69,5 +70,25 @@ void QtSound::Play(const std::string& path) {
     effect_->setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
     effect_->play();
 }
+
+namespace {
+
+int hintDelay = 500;
+
+class HintDelayStyle final : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == QStyle::SH_ToolTip_WakeUpDelay) return hintDelay;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+}  // namespace
+
+int HintDelay() { return hintDelay; }
+void SetHintDelay(int ms) { hintDelay = ms; }
+
+void InstallHintDelayStyle() { QApplication::setStyle(new HintDelayStyle); }
 
 }  // namespace console

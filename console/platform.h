@@ -88,4 +88,14 @@ private:
     std::unique_ptr<QSoundEffect> effect_;
 };
 
+// The application's hint delay: how long the mouse rests on a control
+// before its hint shows (500 ms at start).  The graph windows raise it over
+// their pictures; the console's controls bring it back.  Qt's tool tips
+// take it from the style that InstallHintDelayStyle puts in place.
+int HintDelay();
+void SetHintDelay(int ms);
+// Wraps the application's style in one that gives the hint delay to the
+// tool tips; call once after the application exists.
+void InstallHintDelayStyle();
+
 }  // namespace console

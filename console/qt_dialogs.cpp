@@ -30,7 +30,12 @@ QString ApplicationTitle() {
 
 std::unique_ptr<QMessageBox> MakeMessageBox(const railway::BoxRequest& box, QWidget* parent) {
     auto mb = std::make_unique<QMessageBox>(parent);
-    mb->setText(QString::fromStdString(box.text));
+    // The texts break their lines as the platform they come from does (a
+    // carriage return, or a carriage return and a line feed).
+    QString text = QString::fromStdString(box.text);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    mb->setText(text);
     mb->setTextFormat(Qt::PlainText);
     if (box.standardErrorDialog) {
         mb->setWindowTitle(ApplicationTitle());

@@ -23,7 +23,9 @@ public:
     // for it (the daily copies).
     virtual void ArhivGID() {}
     // Clears the executed graph's sheet for the new day: mode 1 from its
-    // start to the 21-hour mark (at midnight), mode 2 the rest (at 03:00).
+    // start to the 21-hour mark (at midnight), mode 2 the rest (at 03:00);
+    // mode 0 the whole sheet, drawn empty for the date a fresh run starts
+    // on (the start-date dialog).
     virtual void RisPustGID(int /*mode*/) {}
 
     // Every step, after the column of the speed charts has advanced: scrolls
