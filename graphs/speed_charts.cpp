@@ -118,6 +118,7 @@ TForm_Speed::TForm_Speed(railway::Sim& sim, const EkranGrafikov& ekran, QWidget*
     connect(&obnovlenie_, &QTimer::timeout, this, [this] {
         if (!izmeneno_) return;
         izmeneno_ = false;
+        if (isVisible()) Dorisovat();
         if (Image_speed->size() != bmp_.size()) Image_speed->setFixedSize(bmp_.size());
         if (isVisible()) Image_speed->update();
     });
@@ -213,7 +214,8 @@ void TForm_Speed::FormCreate(const QString& papka) {
     RisNovuyu(n);
 }
 
-bool TForm_Speed::ZapisatSpeedBmp() const {
+bool TForm_Speed::ZapisatSpeedBmp() {
+    Dorisovat();
     const auto est = railway::FindFileNoCase(papka_.toStdString(), "Speed.bmp");
     const QString put = est ? QString::fromStdString(est->string()) : papka_ + QStringLiteral("/Speed.bmp");
     return SaveBmp16(bmp_, put);
@@ -227,6 +229,7 @@ void TForm_Speed::Zapis_Pri_Zakritii(bool est_poezda) {
 
 void TForm_Speed::SdvigGrafSkorost(int& koord) {
     if (sim_.Clock.Desyat_Sek != 0 || koord != kPravKrai) return;
+    Dorisovat();
     const int n = (bmp_.height() - kVisotaShapki) / kVisotaPolosi;
     // The right half of every band, its signal row included, moves left by
     // eight minutes, and the header's labels with it.
@@ -262,6 +265,8 @@ void TForm_Speed::Ubr_setku_poezda(const railway::TRec_Poezd& t) {
         if (&p == &t) k = a;
     }
     if (k == 0) return;  // not a moving train of the list: it has no band
+    // The latest lines still to be drawn move with their bands.
+    if (info_.size() >= static_cast<std::size_t>(k)) info_.erase(info_.begin() + (k - 1));
     // The bands below move up by one, each with its info line and signal row.
     if (k != a) CopyWithin(bmp_, 0, kVisotaPolosi * k + 20, bmp_.width(), kVisotaPolosi * (a - k) - 6, 0,
                            kVisotaPolosi * (k - 1) + 20);
@@ -329,8 +334,27 @@ QString TForm_Speed::InfoTekst(const railway::TRec_Poezd& t) const {
 }
 
 void TForm_Speed::InfoStroka(int band, const railway::TRec_Poezd& t) {
-    Tekst(28, kVisotaPolosi * band - 85, InfoTekst(t), Cvet_Tipa(t.Tip));
+    if (band < 1) return;
+    if (info_.size() < static_cast<std::size_t>(band)) info_.resize(static_cast<std::size_t>(band));
+    Info& i = info_[static_cast<std::size_t>(band - 1)];
+    i.tekst = InfoTekst(t);
+    i.cvet = Cvet_Tipa(t.Tip);
+    i.jdet = true;
     Izmeneno();
+}
+
+void TForm_Speed::Dorisovat() {
+    for (std::size_t b = 0; b < info_.size(); ++b) {
+        Info& i = info_[b];
+        if (!i.jdet) continue;
+        i.jdet = false;
+        Tekst(28, kVisotaPolosi * static_cast<int>(b + 1) - 85, i.tekst, i.cvet);
+    }
+}
+
+const QImage& TForm_Speed::Kartinka() {
+    Dorisovat();
+    return bmp_;
 }
 
 // ------------------------------------------------------------ the window
@@ -359,7 +383,10 @@ void TForm_Speed::ActionPgUpExecute() {
 bool TForm_Speed::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate && OnActivate) OnActivate();
     if (e->type() == QEvent::Resize && Scroll) Scroll->setGeometry(rect());
-    if (e->type() == QEvent::Show && Image_speed->size() != bmp_.size()) Image_speed->setFixedSize(bmp_.size());
+    if (e->type() == QEvent::Show) {
+        Dorisovat();
+        if (Image_speed->size() != bmp_.size()) Image_speed->setFixedSize(bmp_.size());
+    }
     return QWidget::event(e);
 }
 

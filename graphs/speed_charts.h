@@ -23,6 +23,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QAction;
 class QScrollArea;
@@ -64,7 +65,7 @@ public:
     void Zapis_Pri_Zakritii(bool est_poezda) override;
 
     // Writes the chart to "Speed.bmp" in the folder of FormCreate.
-    bool ZapisatSpeedBmp() const;
+    bool ZapisatSpeedBmp();
 
     // The window's keys.
     void ActionEscExecute();
@@ -79,7 +80,8 @@ public:
     // chars * 6 pixels wide in the chart font; *width gets its final width.
     QString Nom_Po_Shirine(long long number, int chars, int* width = nullptr) const;
 
-    const QImage& Kartinka() const { return bmp_; }
+    // The chart as it stands, the latest information lines in it.
+    const QImage& Kartinka();
     const QFont& Shrift() const { return tekst_.Font(); }
     int ShirinaKartinki() const { return bmp_.width(); }
     // The vertical scroll position of the picture in the window.
@@ -114,6 +116,16 @@ private:
     QImage bmp_;
     mutable PixelText tekst_;  // the chart font, MS Sans Serif 9 at 96 dpi
     bool izmeneno_ = false;
+    // The latest information line of each band, drawn into the picture
+    // when anything looks at it (the screen, a band copy, the file): at
+    // x 500 a band gets a new line 500 times a second and shows 25 of them.
+    struct Info {
+        QString tekst;
+        QRgb cvet = 0;
+        bool jdet = false;
+    };
+    std::vector<Info> info_;
+    void Dorisovat();
     QTimer obnovlenie_;
 };
 

@@ -424,6 +424,24 @@ TEST(SpeedCharts, BandRemovedMovesTheOthersUpAndANewOneComesAtTheBottom) {
     EXPECT_EQ(o.P(300, YSkor(1, 150)), graphs::kWhite);  // band 1 kept
 }
 
+// An information line handed over just before a band above it is removed
+// moves up with its band.
+TEST(SpeedCharts, LatestInformationLineMovesWithItsBand) {
+    Okno o;
+    TRec_Poezd& a = o.Poezd(2, 601, ts::Pereg1_First);
+    TRec_Poezd& b = o.Poezd(1, 2001, ts::Pereg2_First);
+    TRec_Poezd& c = o.Poezd(4, 4001, ts::St3_I, 0);
+    TForm_Speed& f = o.Sozdat();
+    b.Tip = 4;
+    c.Tip = 12;
+    f.InfoStroka(1, a);
+    f.InfoStroka(2, b);
+    f.InfoStroka(3, c);
+    f.Ubr_setku_poezda(a);
+    EXPECT_TRUE(TekstNaMeste(o, 28, 110 - 85, f.InfoTekst(b), graphs::kGreen));
+    EXPECT_TRUE(TekstNaMeste(o, 28, 220 - 85, f.InfoTekst(c), graphs::kYellow));
+}
+
 // ------------------------------------------------------------ scrolling
 
 // The chart scrolls only at a whole second with the column at exactly 990:
