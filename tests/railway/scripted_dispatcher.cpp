@@ -90,8 +90,37 @@ int IdutK(Sim& sim, int st) {
     return n;
 }
 
-bool MojnoNaPeregon(Sim& sim, int p, int d) {
-    if (!PeregonDlya(sim, p, d)) return false;
+// The stretch a train leaves a station by in its direction.
+int PeregonVyhoda(int st, const TRec_Poezd& t) {
+    if (st == 7 && t.Napr == 0) return t.St_Nazn > 12 ? 12 : 6;
+    if (st == 13) return t.Napr == 1 ? 12 : 13;
+    if (st == 14) return 13;
+    return t.Napr == 1 ? st : st - 1;
+}
+
+// How long a standing train has waited beyond its required stop, s.
+int Jdet(const TRec_Poezd& t) {
+    if (t.Skor != 0) return 0;
+    return std::max(0, static_cast<int>(t.Stoyanka) - static_cast<int>(t.Treb_Stoyanka));
+}
+
+// A train has waited at the far end of stretch p to come the other way for
+// more than five minutes and longer than ours (zhdet, s): it goes first, no
+// more trains follow this way meanwhile.
+bool ZhdetVstrechnyi(Sim& sim, int p, int d, int zhdet) {
+    const int dal = DalnyayaStanz(p, d);
+    const DataFile& f = sim.M.Data;
+    for (std::size_t r = f.Start(Block::Data_Put); r < f.ValueCount && f.W(r) != 0xFFFF; r += kPutWords) {
+        if (f.W(r + kPutStanz) != dal) continue;
+        const TRec_Poezd* t = PoezdNa(sim, f.W(r + kPutSekz));
+        if (!t || !EtoPoezd(*t) || t->Napr == d || t->Skor != 0 || t->St_Nazn == dal) continue;
+        if (Jdet(*t) > 300 && Jdet(*t) > zhdet && PeregonVyhoda(dal, *t) == p) return true;
+    }
+    return false;
+}
+
+bool MojnoNaPeregon(Sim& sim, int p, int d, int zhdet = 0) {
+    if (!PeregonDlya(sim, p, d) || ZhdetVstrechnyi(sim, p, d, zhdet)) return false;
     const int dal = DalnyayaStanz(p, d);
     if (dal == 1 || dal == 12 || dal == 13 || dal == 14) return true;
     // Every train sent towards a station finds a track there.
@@ -271,7 +300,7 @@ void Dispetcher::Ostanovka(int st) {
         const int d = t->Napr;
         if (Lampa(sim_, SvetoforSekz(sim_, s, d)) == 3) continue;
         if (Sost(sim_, SledSekz(sim_, s, d)) != 0) continue;
-        if (!MojnoNaPeregon(sim_, d == 1 ? st : st - 1, d)) continue;
+        if (!MojnoNaPeregon(sim_, d == 1 ? st : st - 1, d, Jdet(*t))) continue;
         if (Marshrut(st, d == 1 ? 30 + put : 20 + put, d == 1 ? 41 : 11)) return;
     }
     // Receptions of approaching trains onto a free track, the main one first.
@@ -410,7 +439,7 @@ void Dispetcher::Shtatnaya(int st) {
         if (st == 7 && n == 0 && (pereg == 6 ? !levee_noyab(put) : !pravee_nijn(put))) continue;
         // Not against a train coming the other way over the stretch.
         const int p_out = pereg != 0 ? pereg : st == 1 ? 1 : st == 12 ? 11 : n == 1 ? st : st - 1;
-        if (!MojnoNaPeregon(sim_, p_out, n)) continue;
+        if (!MojnoNaPeregon(sim_, p_out, n, Jdet(*t))) continue;
         if (Vsp_Zadan_DSP_otpr(sim_, st, n, pereg, kRejimProverka, put) &&
             Vsp_Zadan_DSP_otpr(sim_, st, n, pereg, kRejimZapis, put))
             ++zadanii;
