@@ -140,11 +140,11 @@ TForm_Nastr::TForm_Nastr(TForm1& form, railway::Sim& sim, WindowSettings& nastr,
     // Saving.
     CheckBox_Sohr_Kajd = check("CheckBox_Sohr_Kajd", "Сохраняться каждые", true, 12, 320, 136);
     SpinEdit_Sohr_Kajd_Min = spin("SpinEdit_Sohr_Kajd_Min", 1, 240, 10, 150, 318, 44);
-    label("мин. Всего загрузок", 198, 320, 100);
-    SpinEdit_Vsego_Zagr = spin("SpinEdit_Vsego_Zagr", 1, 99, 10, 300, 318);
+    label("мин. Всего загрузок", 197, 320, 106);
+    SpinEdit_Vsego_Zagr = spin("SpinEdit_Vsego_Zagr", 1, 99, 10, 305, 318);
     CheckBox_Sohr_GID =
         check("CheckBox_Sohr_GID", "Сохранять ГИД при смене суток. Всего файлов", true, 12, 346, 270);
-    SpinEdit_Vsego_File = spin("SpinEdit_Vsego_File", 1, 99, 10, 300, 344);
+    SpinEdit_Vsego_File = spin("SpinEdit_Vsego_File", 1, 99, 10, 305, 344);
     line(374);
 
     // The background.
@@ -365,6 +365,14 @@ void TForm_Nastr::showEvent(QShowEvent* e) {
     // While the window is shown the console keys do nothing.
     if (form_.Pult) form_.Pult->EnableAll(false);
     QWidget::showEvent(e);
+}
+
+void TForm_Nastr::changeEvent(QEvent* e) {
+    // Back in this window after the main window was active (which enables
+    // its keys again): the keys typed here are this window's own.
+    if (e->type() == QEvent::ActivationChange && isVisible() && isActiveWindow() && form_.Pult)
+        form_.Pult->EnableAll(false);
+    QWidget::changeEvent(e);
 }
 
 void TForm_Nastr::hideEvent(QHideEvent* e) {

@@ -324,6 +324,20 @@ TEST(SettingsWindow, ShownFromTheMenuWithTheConsoleKeysOff) {
     w.form->N[6]->trigger();
     EXPECT_TRUE(w.okno->isVisible());
     for (const TAction& a : w.form->Pult->ActionList1) EXPECT_FALSE(a.enabled) << a.name.toStdString();
+    // The main window active meanwhile enables its keys; back in this
+    // window, a digit typed goes into the control, not to the route keypad.
+    w.form->show();
+    w.form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.form.get()));
+    EXPECT_TRUE(esc->enabled);
+    w.okno->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.okno.get()));
+    for (const TAction& a : w.form->Pult->ActionList1) EXPECT_FALSE(a.enabled) << a.name.toStdString();
+    w.okno->SpinEdit_Vsego_Zagr->setFocus();
+    w.okno->SpinEdit_Vsego_Zagr->selectAll();
+    QTest::keyClicks(w.okno->SpinEdit_Vsego_Zagr, "2");
+    EXPECT_EQ(w.okno->SpinEdit_Vsego_Zagr->value(), 2);
+    EXPECT_TRUE(w.sim.M.Komandi.empty());
     w.okno->close();
     for (const TAction& a : w.form->Pult->ActionList1) EXPECT_TRUE(a.enabled) << a.name.toStdString();
 }
