@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <system_error>
 
@@ -27,14 +28,22 @@ std::string Teg(int block) {
     return std::string(16 - n.size(), '-') + n;
 }
 
+// Writes into a buffer sized once for the whole file (its length is known
+// before the first byte).
 class Pisatel {
 public:
-    explicit Pisatel(std::size_t reserve) { s_.reserve(reserve); }
-    void Blok(int n) { s_ += Teg(n); }
-    void Zapolnit() {
-        while (s_.size() % 16 != 0) s_.push_back(static_cast<char>(0xFF));
+    explicit Pisatel(std::size_t size) : s_(size, '\0') {}
+    void Blok(int n) {
+        const std::string t = Teg(n);
+        std::memcpy(&s_[pos_], t.data(), 16);
+        pos_ += 16;
     }
-    void B(unsigned v) { s_.push_back(static_cast<char>(v & 0xFF)); }
+    void Zapolnit() {
+        const std::size_t end = (pos_ + 15) / 16 * 16;
+        std::memset(&s_[pos_], 0xFF, end - pos_);
+        pos_ = end;
+    }
+    void B(unsigned v) { s_[pos_++] = static_cast<char>(v & 0xFF); }
     void W(unsigned v) {
         B(v >> 8);
         B(v);
@@ -43,12 +52,19 @@ public:
         W(v >> 16);
         W(v & 0xFFFF);
     }
-    void Nuli(int n) { s_.append(static_cast<std::size_t>(n), '\0'); }
-    std::string& Str() { return s_; }
+    void Nuli(int n) { pos_ += static_cast<std::size_t>(n); }  // the buffer starts as zeros
+    std::string& Str() {
+        s_.resize(pos_);
+        return s_;
+    }
 
 private:
     std::string s_;
+    std::size_t pos_ = 0;
 };
+
+// A block's length in the file: its tag, its data and the fill.
+constexpr std::size_t DlinaBloka(std::size_t data) { return 16 + (data + 15) / 16 * 16; }
 
 class Chitatel {
 public:
@@ -372,9 +388,10 @@ std::optional<std::string> SostavitSohr(Sim& sim) {
     const std::size_t strel = m.Strel.Count() > 0 ? m.Strel.Count() - 1 : 0;
     const std::size_t pereg = m.Pereg.Count() > 0 ? m.Pereg.Count() - 1 : 0;
     const std::size_t stanz = m.Stanz.Count() > 0 ? m.Stanz.Count() - 1 : 0;
-    Pisatel w(12 * 32 + kZagolovokDlina + m.Lamp.Count() + 8 * strel + m.Sekziya.Count() + 8 * pereg +
-              m.Mig_Sost.size() + 8 * m.Komandi.size() + 4 * m.Ust_Marsh.size() + 4 * stanz +
-              8 * m.Zadan_DSP.Count() + 16 + kZapisPoezda * poezda);
+    Pisatel w(DlinaBloka(kZagolovokDlina) + DlinaBloka(m.Lamp.Count()) + DlinaBloka(8 * strel) +
+              DlinaBloka(m.Sekziya.Count()) + DlinaBloka(8 * pereg) + DlinaBloka(m.Mig_Sost.size()) +
+              DlinaBloka(8 * m.Komandi.size()) + DlinaBloka(4 * m.Ust_Marsh.size()) + DlinaBloka(4 * stanz) +
+              DlinaBloka(8 * m.Zadan_DSP.Count()) + DlinaBloka(16) + DlinaBloka(kZapisPoezda * poezda));
 
     w.Blok(1);
     for (std::uint8_t b : sim.Sohr.Sohr_Zagol) w.B(b);
