@@ -94,7 +94,13 @@ void GrafList::Postroit(const DataFile& d) {
             row.Nom_Stanz = nom;
             ryady_.push_back(row);
             y += kVisotaRyada;
-            const std::size_t next = r + kPutWords;
+            // The record that follows decides whether a new station begins.
+            // A row without a band of this same station (a throat or dead
+            // end of it) is passed over: standing between two stations it
+            // would hide the change and join both into one band.
+            std::size_t next = r + kPutWords;
+            while (!konec(next) && d.W(next + kPutKategoriya) == kPutNoTrackRow && d.W(next + kPutStanz) == row.Stanz)
+                next += kPutWords;
             const bool term = konec(next);
             const int st = term ? 0 : d.W(next + kPutStanz);
             if (term || (st > 1 && st != row.Stanz)) {
