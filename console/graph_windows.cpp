@@ -16,7 +16,7 @@ OknaGrafikov::OknaGrafikov(TForm1& form, railway::Sim& sim, WindowSettings& nast
     svyaz_ = std::make_unique<graphs::SvyazGrafikov>(*gid_, *gdp_);
     form.Grafiki.graphs.push_back(svyaz_.get());
 
-    const QRect ekran = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
+    const QRect ekran = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect();
     for (graphs::OknoGrafika* w : {static_cast<graphs::OknoGrafika*>(gid_.get()), static_cast<graphs::OknoGrafika*>(gdp_.get())}) {
         w->Razmestit(nastr.CheckBox_Bez_Zagol, ekran, form.frameGeometry().height());
         w->OtklGorKlav = [&form] {

@@ -84,6 +84,9 @@ void OknoGrafika::Razmestit(bool bezZagolovka, QRect ekran, int visotaGlavnogo) 
         setWindowState(Qt::WindowNoState);
         setGeometry(ekran.left(), ekran.top() + visotaGlavnogo, ekran.width(), ekran.height() - visotaGlavnogo);
     } else {
+        // Maximized; the screen's size stands for it where no window
+        // manager maximizes.
+        if (!ekran.isEmpty()) setGeometry(ekran);
         setWindowState(Qt::WindowMaximized);
     }
 }
@@ -286,7 +289,12 @@ bool OknoGrafika::event(QEvent* e) {
     switch (e->type()) {
     case QEvent::WindowActivate: FormActivate(); break;
     case QEvent::WindowDeactivate: FormDeactivate(); break;
-    case QEvent::Show: Obnovit(); break;
+    case QEvent::Show:
+        // Shown, it comes to the front and takes the keyboard.
+        Obnovit();
+        raise();
+        activateWindow();
+        break;
     default: break;
     }
     return QWidget::event(e);
