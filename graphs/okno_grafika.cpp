@@ -135,6 +135,14 @@ void OknoGrafika::PridvinutParu(int vertNach) {
     Para->HorzScroll()->setValue(HorzScroll()->value());
 }
 
+void OknoGrafika::VStupeniSParoi() {
+    if (!Para) return;
+    HorzScroll()->setValue(Para->HorzScroll()->value());
+    const int r = Para->VertDiapazon();
+    VertScroll()->setValue(r > 0 ? railway::Okrugl(static_cast<double>(Para->VertScroll()->value()) * VertDiapazon() / r)
+                                 : 0);
+}
+
 void OknoGrafika::Scrolling(int delta, int vertical) {
     if (vertical == 1) {
         VertScroll()->setValue(VertScroll()->value() + delta);
@@ -290,8 +298,11 @@ bool OknoGrafika::event(QEvent* e) {
     case QEvent::WindowActivate: FormActivate(); break;
     case QEvent::WindowDeactivate: FormDeactivate(); break;
     case QEvent::Show:
-        // Shown, it comes to the front and takes the keyboard.
+        // Shown, it comes to the front and takes the keyboard, at the
+        // place the other graph was scrolled to while this one was hidden
+        // (a hidden window's scroll bars have no range to hold it).
         Obnovit();
+        VStupeniSParoi();
         raise();
         activateWindow();
         break;

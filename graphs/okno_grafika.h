@@ -67,6 +67,9 @@ public:
     void Scrolling(int delta, int vertical);
     QScrollBar* HorzScroll() const;
     QScrollBar* VertScroll() const;
+    // Takes the paired window's horizontal position and its share of the
+    // vertical range.
+    void VStupeniSParoi();
     // The scroll range of the sheet beyond the window's client area.
     int VertDiapazon() const;
     QSize Klient() const;

@@ -18,6 +18,7 @@
 // FILE.
 #include "console/fonts.h"
 #include "console/formation_menu.h"
+#include "console/graph_windows.h"
 #include "console/main_window.h"
 #include "console/okna.h"
 #include "console/platform.h"
@@ -436,9 +437,11 @@ int main(int argc, char* argv[]) {
     console::FormirovanieKonsoli formirovanie(form, stanzNazn);
     sim->Formirovanie = &formirovanie;
     form.ProrisMnemoshemi();
+    console::OknaGrafikov grafiki(form, *sim, nastr);
     graphs::TForm_Speed speed(*sim, console::EkranDlyaGrafikov(screen));
     speed.FormCreate();
     console::PodklyuchitSpeed(form, speed);
+    grafiki.IsklyuchatOkno(&speed);
     console::TForm_Zadan_Mash zadanMash(*sim);
     console::PodklyuchitZadanMash(form, zadanMash);
     railway::StartClock(*sim);

@@ -191,6 +191,25 @@ TEST(GraphWindows, KeysAndDraggingScrollBothInStep) {
     EXPECT_FALSE(gid.isVisible());
 }
 
+TEST(GraphWindows, AHiddenWindowIsInStepWhenShown) {
+    // The normative window has never been shown when the executed one is
+    // scrolled; shown, it stands at the same time and the same share of its height.
+    Grafiki g("molk_scroll_hidden");
+    graphs::TForm_GID& gid = *g.gid;
+    graphs::TForm_GDP& gdp = *g.gdp;
+    gdp.setWindowState(Qt::WindowNoState);
+    gdp.resize(800, 300);
+    Pokazat(gid);
+    QTest::keyClick(&gid, Qt::Key_End);
+    QTest::keyClick(&gid, Qt::Key_Down);
+    const int h = gid.HorzScroll()->value();
+    ASSERT_GT(h, 0);
+    gdp.show();
+    QApplication::processEvents();
+    EXPECT_EQ(gdp.HorzScroll()->value(), h);
+    EXPECT_EQ(gdp.VertScroll()->value(), Okrugl(50.0 * gdp.VertDiapazon() / gid.VertDiapazon()));
+}
+
 TEST(GraphFiles, PicturesWrittenAndReadBack) {
     Grafiki g("molk_files");
     g.gid->Canvas_GID().SetPixel(1500, 85, kVgaRed);

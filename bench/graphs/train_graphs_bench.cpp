@@ -18,9 +18,6 @@
 #include "railway/step.h"
 #include "test_section.h"
 
-#include "console/fonts.h"
-
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -161,14 +158,3 @@ void BM_SimulatedHour(benchmark::State& state) {
 BENCHMARK(BM_SimulatedHour)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    console::InstallFontSubstitutes();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
