@@ -137,8 +137,11 @@ TEST(SheetPixels, MidnightAndThreeOClockRedraws) {
     };
     nit(1000);  // a thread of the day before at 08:00
     nit(2500);  // and one at 22:00
+    c.SetPixel(2388, 150, kVgaBlue);  // and one crossing 21:00 between stations
     g.gid->RisPustGID(1);
     const QImage& a = g.GID();
+    EXPECT_EQ(Px(a, 2388, 150), kVgaBlue) << "nothing drawn right of 21:00, not even the grid line";
+    EXPECT_EQ(Px(a, 2387, 150), kVgaGrey) << "the 21:00 line of the new part";
     EXPECT_EQ(Px(a, 1000, 85), kVgaWhite);
     EXPECT_EQ(Px(a, 1000, 150), kVgaWhite);
     EXPECT_EQ(Px(a, 2500, 85), kVgaBlue) << "the last three hours of the day before stay";
@@ -151,8 +154,11 @@ TEST(SheetPixels, MidnightAndThreeOClockRedraws) {
     EXPECT_EQ(Px(a, 1218, 75), kVgaGrey) << "the grid is drawn again";
 
     nit(1000);
+    c.SetPixel(2387, 150, kVgaBlue);  // the new day's thread crossing 21:00
     g.gid->RisPustGID(2);
     const QImage& b = g.GID();
+    EXPECT_EQ(Px(b, 2387, 150), kVgaBlue) << "nothing drawn left of 21:00";
+    EXPECT_EQ(Px(b, 2388, 150), kVgaGrey);
     EXPECT_EQ(Px(b, 2500, 85), kVgaWhite);
     EXPECT_EQ(Px(b, 2500, 150), kVgaWhite);
     EXPECT_EQ(Px(b, 1000, 85), kVgaBlue) << "the new day's threads stay";

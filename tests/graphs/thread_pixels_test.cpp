@@ -184,16 +184,20 @@ std::string SPozdnimRaspisaniem() {
 
 TEST(ThreadPixels, LatenessMarkAndALegOverMidnight) {
     struct Case {
-        int nomer;
+        int nomer, vid;
         bool metka;
     };
-    for (const Case& c : {Case{601, true}, Case{603, false}, Case{605, false}}) {
-        SCOPED_TRACE(c.nomer);
+    // Passenger and suburban trains get the mark; a freight train on the
+    // same thread does not, nor a train due 1 minute before or one the
+    // timetable does not list.
+    for (const Case& c : {Case{601, 2, true}, Case{601, 3, true}, Case{601, 1, false}, Case{603, 2, false},
+                          Case{605, 2, false}}) {
+        SCOPED_TRACE(std::to_string(c.nomer) + " kind " + std::to_string(c.vid));
         Grafiki g("molk_thread_late", SPozdnimRaspisaniem());
         Vremya(g.sim, 0, 5);
         // A passenger train stopping on station 2's track I at 00:05, its
         // thread last at 23:50 below station 1.
-        TRec_Poezd& t = Poezd(g.sim, 2, 2, c.nomer, 1, ts::St2_I);
+        TRec_Poezd& t = Poezd(g.sim, c.vid, 2, c.nomer, 1, ts::St2_I);
         t.GID_Sost = 1;
         t.GID_X = static_cast<std::uint16_t>(XMinut(23 * 60 + 50));
         t.GID_Y = 125;
