@@ -9,7 +9,9 @@
 #include "railway/rounding.h"
 #include "railway/train_threads.h"
 
+#include "builtin_fixture.h"
 #include "graph_canvas_fixture.h"
+#include "test_section.h"
 
 #include <gtest/gtest.h>
 
@@ -660,6 +662,58 @@ TEST(NormativeThreads, ABlockEndsAtTheNextBlock) {
     EXPECT_EQ(n.Next(rec), GrafShag::Zapis);
     EXPECT_EQ(rec.Nomera[0], 601);
     EXPECT_EQ(n.Next(rec), GrafShag::Konec);
+}
+
+}  // namespace
+}  // namespace railway
+
+namespace railway {
+namespace {
+
+// When a running train's thread begins to enter a station track: its head
+// on the track, the whole train on it or its head near the end of a track
+// shorter than the train; at Нижневартовск-I of the built-in section only
+// when the signal ahead is closed.
+TEST(TrainThreads, EnteringAStationTrack) {
+    struct Case {
+        const char* what;
+        bool builtin;
+        int gol, hv, put, stanz, svob;
+        int dlina, skor, doKonca;
+        int sost;
+    };
+    const Case cases[] = {
+        {"the test section's station 1, a signal open ahead", false, 1, 1, 1, 1, 2, 3000, 100, 5000, 1},
+        {"off a station track", false, 6, 6, 0, 0, 2, 3000, 100, 5000, 0},
+        {"head on the track, the tail still behind, far from its end", false, 11, 10, 1, 2, 2, 3000, 100, 5000, 0},
+        {"longer than the track (1050 m), head near its end", false, 11, 10, 1, 2, 2, 11000, 100, 120, 1},
+        {"longer than the track, head not yet near its end", false, 11, 10, 1, 2, 2, 11000, 100, 160, 0},
+        {"built-in: Вач - Ягун, a signal open ahead", true, 214, 214, 1, 8, 2, 3000, 100, 5000, 1},
+        {"built-in: Нижневартовск-I, a signal open ahead", true, 1, 1, 1, 1, 2, 3000, 100, 5000, 0},
+        {"built-in: Нижневартовск-I, the signal closed", true, 1, 1, 1, 1, 0, 3000, 100, 5000, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sim sim;
+        RecordingDialogs dialogs;
+        sim.S.dialogs = &dialogs;
+        ASSERT_TRUE(c.builtin ? testing::LoadBuiltinSection(sim) : testing::LoadTestSection(sim));
+        const GrafList g(sim.M.Data);
+        ZapisHolst h(kShirinaLista, g.VisotaGID());
+        TRec_Poezd t;
+        t.Vid = 1;
+        t.Napr = 1;
+        t.Nomer = 2001;
+        t.Sekz_Gol = static_cast<std::uint16_t>(c.gol);
+        t.Sekz_Hv = static_cast<std::uint16_t>(c.hv);
+        t.Dlina = static_cast<std::uint16_t>(c.dlina);
+        t.Skor = static_cast<std::uint16_t>(c.skor);
+        t.Do_Konca_Gol = static_cast<std::uint16_t>(c.doKonca);
+        Ris_Nit_GID(sim, g, h, t, c.put, c.stanz, c.svob);
+        EXPECT_EQ(t.GID_Sost, c.sost);
+        EXPECT_TRUE(h.linii.empty() && h.teksty.empty()) << "nothing is drawn on the way in";
+        EXPECT_TRUE(dialogs.shown.empty());
+    }
 }
 
 }  // namespace
