@@ -257,12 +257,10 @@ TEST_F(BuiltinSection, StretchEnds) {
     // Lamp 464 shows the block section next but one to Ингуягун on stretch 12.
     const auto& p12 = M().Pereg.GetItem(12);
     EXPECT_EQ(p12.Lamp_Perv + (326 - p12.Sekz_Perv), 464);
-    // Lamp 644 shows section 376.
-    bool found = false;
-    for (std::size_t r = Word(Block::Data_Sekz, 0) == 0xFFFF ? 0 : M().Data.Start(Block::Data_Sekz);
-         r != 0 && M().Data.W(r) != 0xFFFF; r += 2)
-        found = found || (M().Data.W(r) == 376 && M().Data.W(r + 1) == 644);
-    EXPECT_TRUE(found) << "[Data_Sekz] pair (376, 644)";
+    // Lamp 644 is the arrow of stretch 13 towards station 14: red while an
+    // even train runs there, which keeps a queued train from entering 376 at
+    // speed against it.
+    EXPECT_EQ(M().Pereg.GetItem(13).Lamp_Napr0, 644);
 }
 
 // Every lamp number named anywhere lies below Kol_Lamp.

@@ -692,6 +692,7 @@ TEST(Formation, BuiltinSectionPlacement) {
         {"Нижневартовск-I, passenger, far side taken: its queue's near side", 1, 601, 1, 19, 15, 0, false},
         {"the branch, all free: moving", 5, 605, 15, 0, 376, 194, false},
         {"the branch, 378 occupied: standing", 5, 605, 15, 378, 377, 0, false},
+        {"the branch, an even train on stretch 13 (its arrow 644 red): standing", 5, 605, 15, 365, 377, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1212,7 +1213,7 @@ TEST(Formation, NothingIsPutOntoASectionInUse) {
         {"menu, entry section locked", false, -1, 0, 1, ts::St1_I, kSekzZamknuta, false},
         {"Сургут's approach queue, a train formed at Сургут: 311 occupied", true, 3, 2002, 12, 311, kSekzZanChet, false},
         {"Сургут's own queue, a train from outside: 312 occupied", true, 2, 2002, 19, 312, kSekzZanChet, false},
-        {"the branch: 376 occupied, its lamp lit: standing on 377", true, 5, 605, 15, 376, kSekzZanChet, true},
+        {"the branch: 376 occupied: the train waits", true, 5, 605, 15, 376, kSekzZanChet, false},
         {"the branch: 376 locked", true, 5, 605, 15, 376, kSekzZamknuta, false},
         {"the branch: all free", true, 5, 605, 15, 0, 0, true},
     };

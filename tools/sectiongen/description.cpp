@@ -272,6 +272,8 @@ void ParseLine(const Line& l, Description& d) {
         s.entry1 = ToLamp(l, l.Str("entry1"));
         if (l.Has("v")) Speeds(l, l.Str("v"), s.speed, s.speedFreight, nullptr);
         s.firstLamp = ToLamp(l, l.Str("lamps", "auto"));
+        s.arrows[0] = ToLamp(l, l.Str("arrows0", "auto"));
+        s.arrows[1] = ToLamp(l, l.Str("arrows1", "auto"));
         s.leftDy = l.Int("left_dy", 0);
         s.rightDy = l.Int("right_dy", 0);
         s.plainRight = l.Str("plain_right") == "yes";

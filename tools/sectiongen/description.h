@@ -80,6 +80,7 @@ struct Stretch {
     LampRef entry0, entry1;    // signals at the first section's end in direction 0, last's in direction 1
     int speed = 80, speedFreight = 80;
     LampRef firstLamp;         // first block lamp (the others follow)
+    LampRef arrows[2];         // first lamp of the arrow pair of direction 0 / 1 (its partner follows)
     int leftDy = 0, rightDy = 0;  // drawing: vertical offsets of the ends
     // drawing: the right end is measured from the left station's place, so
     // that the right station's РОЧ lamp is drawn at its other stretch only

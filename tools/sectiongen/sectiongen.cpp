@@ -198,6 +198,10 @@ void CollectFixedLamps(const Description& d, std::set<int>& taken) {
         if (!s.firstLamp.automatic && s.firstLamp.number != 0)
             for (int i = 0; i <= s.last - s.first; ++i)
                 claim(s.firstLamp.number + i, "a block lamp of stretch " + std::to_string(n));
+        for (int k = 0; k < 2; ++k)
+            if (!s.arrows[k].automatic && s.arrows[k].number != 0)
+                for (int i = 0; i < 2; ++i)
+                    claim(s.arrows[k].number + i, "an arrow lamp of stretch " + std::to_string(n));
     }
     for (auto& [n, s] : d.stations) {
         add(s.roch, "a permission lamp of station " + std::to_string(n));
@@ -271,7 +275,8 @@ void AssignLamps(Built& b) {
     for (auto& [k, s] : d.stretches) {
         const int n = s.last - s.first + 1;
         b.blockFirst[k] = s.firstLamp.automatic || s.firstLamp.number == 0 ? pool.Take(n) : s.firstLamp.number;
-        const int a0 = pool.Take(2), a1 = pool.Take(2);
+        auto arrow = [&](const LampRef& r) { return r.automatic || r.number == 0 ? pool.Take(2) : r.number; };
+        const int a0 = arrow(s.arrows[0]), a1 = arrow(s.arrows[1]);
         b.arrows[k] = {a0, a1};
         Resolve(s.entry0, pool);
         Resolve(s.entry1, pool);
