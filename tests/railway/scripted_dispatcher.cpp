@@ -7,6 +7,7 @@
 #include "railway/lookups.h"
 #include "railway/step.h"
 #include "railway/task_checks.h"
+#include "railway/task_dialog.h"
 #include "railway/timetable.h"
 #include "railway/topology.h"
 #include "railway/track_names.h"
@@ -447,6 +448,24 @@ void Dispetcher::Shtatnaya(int st) {
     }
 }
 
+// A departure task that holds a throat while a train of the other
+// direction stands at that throat's entry signal can never be carried out:
+// the stretch is that train's until it is received, and it is received
+// through the same throat record.  The dispatcher cancels the station's
+// tasks (the dialog's "Отмена"); they are given again as the trains need.
+void Dispetcher::Razvyazat(int st) {
+    for (int i : SlotyStancii(st)) {
+        const TRec_Zadan_DSP& z = Slot(sim_, i);
+        if (z.Put == 0 || z.Chetnost != z.Napr || z.Pereg == 0) continue;
+        const TRec_Peregon& p = sim_.M.Pereg.GetItem(z.Pereg);
+        const TRec_Poezd* t = PoezdNa(sim_, z.Napr == 1 ? p.Sekz_Perv : p.Sekz_Posl);
+        if (!t || !EtoPoezd(*t) || t->Napr == z.Napr || t->Skor != 0) continue;
+        OtmenitZadaniya(sim_, st);
+        ++otmen;
+        return;
+    }
+}
+
 // The permissions the duty officers wait for: a departure task of a
 // throat with a stretch, and the station's lamp of that direction dark.
 void Dispetcher::Razresheniya() {
@@ -466,7 +485,10 @@ void Dispetcher::Razresheniya() {
 void Dispetcher::Rabota() {
     if (!sim_.Clock.Running) return;
     for (int st : {2, 4, 6, 8, 9, 10, 11}) Ostanovka(st);
-    for (int st : {1, 3, 5, 7, 12}) Shtatnaya(st);
+    for (int st : {1, 3, 5, 7, 12}) {
+        Razvyazat(st);
+        Shtatnaya(st);
+    }
     Razresheniya();
 }
 

@@ -56,6 +56,7 @@ public:
     std::vector<BoxRequest> korobki;
     int sekund = 0;  // seconds of the run
     int komand = 0, zadanii = 0, razreshenii = 0;
+    int otmen = 0;  // the stations' tasks cancelled to free a throat
 
     // The boxes that report a fault of the program (an error box, the
     // standard error dialog, or one after which the simulation paused).
@@ -71,6 +72,7 @@ private:
 
     void Ostanovka(int st);
     void Shtatnaya(int st);
+    void Razvyazat(int st);
     void Razresheniya();
     bool Marshrut(int st, int k1, int k2);
 };
