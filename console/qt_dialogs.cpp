@@ -1,5 +1,6 @@
 #include "console/qt_dialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -61,6 +62,11 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const railway::BoxRequest& box, QWid
             mb->setDefaultButton(QMessageBox::Yes);
             break;
     }
+    // The answers in the program's language, as the system's own boxes give
+    // them to a Russian user.
+    if (QAbstractButton* b = mb->button(QMessageBox::Cancel)) b->setText(QStringLiteral("Отмена"));
+    if (QAbstractButton* b = mb->button(QMessageBox::Yes)) b->setText(QStringLiteral("Да"));
+    if (QAbstractButton* b = mb->button(QMessageBox::No)) b->setText(QStringLiteral("Нет"));
     if (box.systemModal) {
         mb->setWindowModality(Qt::ApplicationModal);
         mb->setWindowFlag(Qt::WindowStaysOnTopHint, true);

@@ -29,6 +29,7 @@ TEST(QtDialogs, EachKindOfBox) {
         QMessageBox::Icon icon;
         QMessageBox::StandardButtons buttons;
         bool onTop;
+        QStringList captions;  // the captions of its OK, Yes, No and Cancel, in that order
     };
     BoxRequest standard;
     standard.text = "Ошибка в data.dat, строка - 3, недопустимый символ";
@@ -54,10 +55,12 @@ TEST(QtDialogs, EachKindOfBox) {
     okCancel.icon = BoxIcon::Information;
 
     const Case cases[] = {
-        {"standard error", standard, "Молк ДНЦ", QMessageBox::Critical, QMessageBox::Ok, false},
-        {"system-modal", system, "Ошибка!", QMessageBox::Critical, QMessageBox::Ok, true},
-        {"question", question, "Селектор", QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, false},
-        {"ok-cancel", okCancel, "Рация", QMessageBox::Information, QMessageBox::Ok | QMessageBox::Cancel, false},
+        {"standard error", standard, "Молк ДНЦ", QMessageBox::Critical, QMessageBox::Ok, false, {"OK"}},
+        {"system-modal", system, "Ошибка!", QMessageBox::Critical, QMessageBox::Ok, true, {"OK"}},
+        {"question", question, "Селектор", QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, false,
+         {"Да", "Нет"}},
+        {"ok-cancel", okCancel, "Рация", QMessageBox::Information, QMessageBox::Ok | QMessageBox::Cancel, false,
+         {"OK", "Отмена"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,6 +71,10 @@ TEST(QtDialogs, EachKindOfBox) {
         EXPECT_EQ(mb->standardButtons(), c.buttons);
         EXPECT_EQ(mb->windowModality(), Qt::ApplicationModal);
         EXPECT_EQ(mb->windowFlags().testFlag(Qt::WindowStaysOnTopHint), c.onTop);
+        QStringList captions;
+        for (QMessageBox::StandardButton b : {QMessageBox::Ok, QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+            if (QAbstractButton* k = mb->button(b)) captions << k->text().remove(QLatin1Char('&'));
+        EXPECT_EQ(captions, c.captions);
     }
 }
 
