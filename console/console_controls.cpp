@@ -168,6 +168,16 @@ bool TPult::RouteKey(int key, Qt::KeyboardModifiers mods) {
     return true;
 }
 
+bool TPult::MenuKey(int key, Qt::KeyboardModifiers mods) {
+    const QKeySequence seq(QKeyCombination(BindingMods(mods), static_cast<Qt::Key>(key)));
+    for (QAction* a : form_.actions())
+        if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut() == seq) {
+            a->trigger();
+            return true;
+        }
+    return false;
+}
+
 void TPult::SetEnabled(TAction& a, bool on) {
     a.enabled = on;
     // The wheel triggers the scroll actions and respects their enabled flag.
@@ -366,7 +376,7 @@ bool TPult::eventFilter(QObject* watched, QEvent* e) {
             return true;
         }
         if (!MainBindingsLive()) return false;
-        return RouteKey(k->key(), k->modifiers());
+        return RouteKey(k->key(), k->modifiers()) || MenuKey(k->key(), k->modifiers());
     }
     case QEvent::KeyRelease: {
         if (!watched->isWidgetType()) return false;

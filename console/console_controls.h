@@ -46,6 +46,12 @@ public:
     TAction* MatchAction(int key, Qt::KeyboardModifiers mods);
     // Offers a key-down to the bindings: true when one took it.
     bool RouteKey(int key, Qt::KeyboardModifiers mods);
+    // Offers a key-down to the main window's menu keys (the reports'
+    // Alt+F1..F3).  The window system's shortcuts take such a key first
+    // while a window of the program is active; this brings it to its item
+    // whenever the console's keys act, as when no window has been made
+    // active (a display without a window manager).
+    bool MenuKey(int key, Qt::KeyboardModifiers mods);
 
     // The main window became active: every binding is enabled.
     void FormActivate();
