@@ -4,6 +4,7 @@
 // the window toggles, and the bindings from other windows.
 #include "console/console_controls.h"
 #include "console/main_window.h"
+#include "console_fixture.h"
 #include "railway/bmp4.h"
 #include "railway/scheme_palette.h"
 #include "railway/step.h"
@@ -25,20 +26,9 @@ using console::TForm1;
 using console::WindowSettings;
 namespace ts = railway::testing::ts;
 
-struct Console {
-    explicit Console(bool buttons = true) : screen({QSize(1920, 1080)}) {
-        nastr.CheckBox_Pokaz_Knopki = buttons;
-        sim.S.ticks = &ticks;
-        loaded = railway::testing::LoadTestSection(sim);
-        std::string error;
-        panelRead = railway::ReadBmp4File(MOLK_BINARY_DIR "/test_panel/Molk.bmp", panel, &error);
-        form = std::make_unique<TForm1>(sim, screen, nastr);
-        form->ProrisMnemoshemi(panel);
-        form->show();
-        form->activateWindow();
-        active = QTest::qWaitForWindowActive(form.get());
-        railway::StartClock(sim);
-    }
+struct Console : console_test::OknoPulta {
+    explicit Console(bool buttons = true)
+        : OknoPulta(console_test::Uchastok::Testovyi, WindowSettings{.CheckBox_Pokaz_Knopki = buttons}) {}
     // Where the window system delivers a key: the widget with the focus.
     QWidget* Target() const {
         if (to) return to;
@@ -95,13 +85,6 @@ struct Console {
         ticks.now += 100;
         QTest::qWait(15);
     }
-    railway::ManualTicks ticks{1000};
-    railway::Sim sim;
-    FixedScreen screen;
-    WindowSettings nastr;
-    railway::Raster panel;
-    bool loaded = false, panelRead = false, active = false;
-    std::unique_ptr<TForm1> form;
 };
 
 TEST(ConsoleControls, StationSelectedByKeyButtonAndScheme) {

@@ -7,6 +7,7 @@
 #include "console/driver_order_dialog.h"
 #include "console/main_window.h"
 #include "console/okna.h"
+#include "console_fixture.h"
 #include "railway/bmp4.h"
 #include "railway/load.h"
 #include "railway/step.h"
@@ -27,32 +28,12 @@ using console::TForm_Zadan_Mash;
 constexpr std::int32_t kSeredina2 = 9041250;  // between the stopping marks of station 2, dm
 constexpr std::int32_t kPered2 = 9037500;     // an odd train before station 2's odd mark
 
-struct Pult {
-    railway::Sim sim;
-    railway::RecordingDialogs dialogs;
-    railway::ManualTicks ticks{1000};
-    console::FixedScreen screen{{QSize(1920, 1080)}};
-    console::WindowSettings nastr;
-    std::unique_ptr<console::TForm1> form;
-    std::unique_ptr<TForm_Zadan_Mash> dlg;
-    bool loaded = false, active = false;
-
-    explicit Pult(bool knopki = true) {
-        nastr.CheckBox_Pokaz_Knopki = knopki;
-        sim.S.dialogs = &dialogs;
-        sim.S.ticks = &ticks;
-        loaded = railway::LoadSectionFile(sim, MOLK_BINARY_DIR "/run");
-        form = std::make_unique<console::TForm1>(sim, screen, nastr);
+struct Pult : console_test::OknoPulta {
+    explicit Pult(bool knopki = true)
+        : OknoPulta(console_test::Uchastok::Vstroennyi, console::WindowSettings{.CheckBox_Pokaz_Knopki = knopki}) {
         dlg = std::make_unique<TForm_Zadan_Mash>(sim);
         console::PodklyuchitZadanMash(*form, *dlg);
-        railway::Raster panel;
-        railway::ReadBmp4File(MOLK_BINARY_DIR "/run/Molk.bmp", panel);
-        form->ProrisMnemoshemi(panel);
-        form->show();
-        form->activateWindow();
-        active = QTest::qWaitForWindowActive(form.get());
         railway::UstVremya(sim.Clock, 7, 5, 0, 0);
-        railway::StartClock(sim);
     }
     railway::TRec_Poezd& Poezd(int vid, int nomer, std::int32_t polog, int napr = 1) {
         auto r = std::make_unique<railway::TRec_Poezd>();
@@ -69,6 +50,7 @@ struct Pult {
         for (int i = 0; i < dlg->ListBox_Poezd->count(); ++i) l << dlg->ListBox_Poezd->item(i)->text();
         return l;
     }
+    std::unique_ptr<TForm_Zadan_Mash> dlg;
 };
 
 // Shift+F2 opens the dialog for station 2, with the buttons shown and

@@ -3,6 +3,7 @@
 // the destination dialog; a dialog closed without OK forms nothing.
 #include "console/formation_menu.h"
 #include "console/main_window.h"
+#include "console_fixture.h"
 #include "railway/bmp4.h"
 #include "railway/load.h"
 #include "railway/lookups.h"
@@ -23,31 +24,12 @@ namespace {
 
 using console::TForm_Stanz_Nazn;
 
-struct Pult {
-    railway::Sim sim;
-    railway::RecordingDialogs dialogs;
-    railway::ManualTicks ticks{1000};
-    console::FixedScreen screen{{QSize(1920, 1080)}};
-    console::WindowSettings nastr;
-    std::unique_ptr<console::TForm1> form;
-    std::unique_ptr<TForm_Stanz_Nazn> nazn;
-    std::unique_ptr<console::FormirovanieKonsoli> formir;
-    bool loaded = false;
-
-    Pult() {
-        sim.S.dialogs = &dialogs;
-        sim.S.ticks = &ticks;
-        loaded = railway::LoadSectionFile(sim, MOLK_BINARY_DIR "/run");
-        nastr.CheckBox_Ne_skrivat_menu = false;  // the automatic menu
-        form = std::make_unique<console::TForm1>(sim, screen, nastr);
+struct Pult : console_test::OknoPulta {
+    Pult() : OknoPulta(console_test::Uchastok::Vstroennyi, console::WindowSettings{.CheckBox_Ne_skrivat_menu = false}) {
         nazn = std::make_unique<TForm_Stanz_Nazn>();
         formir = std::make_unique<console::FormirovanieKonsoli>(*form, *nazn);
         sim.Formirovanie = formir.get();
-        railway::Raster panel;
-        railway::ReadBmp4File(MOLK_BINARY_DIR "/run/Molk.bmp", panel);
-        form->ProrisMnemoshemi(panel);
         railway::UstVremya(sim.Clock, 12, 0, 0, 0);
-        railway::StartClock(sim);
     }
     QAction* Komanda(const char* name) const { return form->findChild<QAction*>(QString::fromLatin1(name)); }
     // Runs `v_dialoge` once the destination dialog is open.
@@ -57,6 +39,8 @@ struct Pult {
             v_dialoge(*nazn);
         });
     }
+    std::unique_ptr<TForm_Stanz_Nazn> nazn;
+    std::unique_ptr<console::FormirovanieKonsoli> formir;
 };
 
 // The menu: three submenus of seven commands with their captions.

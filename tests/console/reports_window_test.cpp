@@ -5,33 +5,31 @@
 #include "console/console_controls.h"
 #include "console/main_window.h"
 #include "console/okna.h"
+#include "console_fixture.h"
 #include "railway/bmp4.h"
 #include "railway/step.h"
 #include "railway/test_section.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 TEST(ReportsWindow, EachReportOpensFromItsMenuItem) {
-    console::FixedScreen screen({QSize(1920, 1080)});
-    console::WindowSettings nastr;
-    nastr.CheckBox_Ne_skrivat_menu = false;
-    railway::Sim sim;
-    railway::ManualTicks ticks(1000);
-    sim.S.ticks = &ticks;
-    ASSERT_TRUE(railway::testing::LoadTestSection(sim));
-    railway::Raster panel;
-    ASSERT_TRUE(railway::ReadBmp4File(MOLK_BINARY_DIR "/test_panel/Molk.bmp", panel));
-    console::TForm1 form(sim, screen, nastr);
-    console::TForm_Spravka spravka(screen);
-    form.ProrisMnemoshemi(panel);
+    console_test::OknoPulta w(console_test::Uchastok::Testovyi,
+                              console::WindowSettings{.CheckBox_Ne_skrivat_menu = false});
+    ASSERT_TRUE(w.Ready());
+    railway::Sim& sim = w.sim;
+    console::TForm1& form = *w.form;
+    console::TForm_Spravka spravka(w.screen);
     console::PodklyuchitSpravka(form, sim, spravka);
-    form.show();
-    railway::StartClock(sim);
     EXPECT_EQ(spravka.windowTitle(), QStringLiteral("Справка"));
     const QFont f = spravka.Memo1->font();
     EXPECT_EQ(f.family(), QStringLiteral("Liberation Mono"));
@@ -83,3 +81,52 @@ TEST(ReportsWindow, EachReportOpensFromItsMenuItem) {
 }
 
 }  // namespace
+
+// Alt+F1, Alt+F2 and Alt+F3 open their reports once each: through the
+// window system's shortcut while the main window is active, and as a plain
+// key press that reaches the main window when no window of the program has
+// been made active (a display without a window manager).
+TEST(ReportsWindow, AltF1ToF3OpenTheirReportsWithAndWithoutAnActiveWindow) {
+    console_test::OknoPulta w;
+    ASSERT_TRUE(w.Ready());
+    console::TForm_Spravka spravka(w.screen);
+    console::PodklyuchitSpravka(*w.form, w.sim, spravka);
+    struct Case {
+        Qt::Key key;
+        QAction* item;
+        int shirina;  // the report's client width at 96 pixels per inch
+    };
+    const Case cases[] = {{Qt::Key_F1, w.form->N19, 558}, {Qt::Key_F2, w.form->N20, 738}, {Qt::Key_F3, w.form->N28, 963}};
+    const double k = spravka.logicalDpiY() / 96.0;
+    for (bool aktivno : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "F" << (c.key - Qt::Key_F1 + 1) << (aktivno ? ", active" : ", none active"));
+            spravka.close();
+            int raz = 0;
+            const QMetaObject::Connection con = QObject::connect(c.item, &QAction::triggered, [&raz] { ++raz; });
+            if (aktivno) {
+                w.form->activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(w.form.get()));
+                QTest::keyClick(w.form.get(), c.key, Qt::AltModifier);
+            } else {
+                // The active window goes away, and no other becomes active.
+                auto chuzhoe = std::make_unique<QWidget>();
+                chuzhoe->show();
+                chuzhoe->activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(chuzhoe.get()));
+                chuzhoe.reset();
+                QApplication::setActiveWindow(nullptr);
+                ASSERT_EQ(QGuiApplication::focusWindow(), nullptr);
+                ASSERT_EQ(QApplication::activeWindow(), nullptr);
+                QKeyEvent down(QEvent::KeyPress, c.key, Qt::AltModifier);
+                QApplication::sendEvent(w.form.get(), &down);
+                QKeyEvent up(QEvent::KeyRelease, c.key, Qt::AltModifier);
+                QApplication::sendEvent(w.form.get(), &up);
+            }
+            QObject::disconnect(con);
+            EXPECT_EQ(raz, 1);
+            EXPECT_TRUE(spravka.isVisible());
+            EXPECT_EQ(spravka.width(), qRound(c.shirina * k));
+        }
+    }
+}

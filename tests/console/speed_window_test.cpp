@@ -5,6 +5,7 @@
 #include "console/console_controls.h"
 #include "console/main_window.h"
 #include "console/okna.h"
+#include "console_fixture.h"
 #include "railway/bmp4.h"
 #include "railway/step.h"
 #include "railway/test_section.h"
@@ -19,23 +20,13 @@ namespace {
 namespace ts = railway::testing::ts;
 
 TEST(SpeedWindow, BackslashShowsTheChartsWithABandPerRunningTrain) {
-    console::FixedScreen screen({QSize(1920, 1080)});
-    console::WindowSettings nastr;
-    railway::Sim sim;
-    railway::ManualTicks ticks(1000);
-    sim.S.ticks = &ticks;
-    ASSERT_TRUE(railway::testing::LoadTestSection(sim));
-    railway::Raster panel;
-    ASSERT_TRUE(railway::ReadBmp4File(MOLK_BINARY_DIR "/test_panel/Molk.bmp", panel));
-    console::TForm1 form(sim, screen, nastr);
-    form.ProrisMnemoshemi(panel);
-    graphs::TForm_Speed speed(sim, console::EkranDlyaGrafikov(screen));
+    console_test::OknoPulta w;
+    ASSERT_TRUE(w.Ready());
+    railway::Sim& sim = w.sim;
+    console::TForm1& form = *w.form;
+    graphs::TForm_Speed speed(sim, console::EkranDlyaGrafikov(w.screen));
     speed.FormCreate(QStringLiteral("/nonexistent"));
     console::PodklyuchitSpeed(form, speed);
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    railway::StartClock(sim);
 
     // A train put on the line gets its band through the fan-out, and the
     // step plots it.

@@ -11,7 +11,7 @@
 #include "railway/step.h"
 #include "railway/task_checks.h"
 
-#include "railway/builtin_fixture.h"
+#include "console_fixture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -44,23 +44,14 @@ public:
     }
 };
 
-struct Okno {
-    Okno() : screen({QSize(1920, 1080)}) {
-        sim.S.ticks = &ticks;
+struct Okno : console_test::OknoPulta {
+    Okno() : OknoPulta(console_test::Uchastok::Vstroennyi) {
         sim.S.dialogs = &boxes;
-        loaded = railway::testing::LoadBuiltinSection(sim);
-        std::string error;
-        panelRead = railway::ReadBmp4File(MOLK_BINARY_DIR "/run/Molk.bmp", panel, &error);
-        form = std::make_unique<TForm1>(sim, screen, nastr);
-        form->ProrisMnemoshemi(panel);
         dlg = std::make_unique<TForm_Zadan_DSP>(*form, sim, screen);
         boxes.dialog = dlg.get();
-        form->show();
-        form->activateWindow();
-        active = QTest::qWaitForWindowActive(form.get());
-        railway::StartClock(sim);
     }
     ~Okno() {
+        // The windows go while the boxes they may show still exist.
         dlg.reset();
         form.reset();
     }
@@ -86,14 +77,7 @@ struct Okno {
     }
     QString Spisok() const { return dlg->Label2->text(); }
 
-    railway::ManualTicks ticks{1000};
     Korobki boxes;
-    railway::Sim sim;
-    FixedScreen screen;
-    WindowSettings nastr;
-    railway::Raster panel;
-    bool loaded = false, panelRead = false, active = false;
-    std::unique_ptr<TForm1> form;
     std::unique_ptr<TForm_Zadan_DSP> dlg;
 };
 
