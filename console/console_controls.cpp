@@ -208,6 +208,34 @@ void TPult::EnableTabTilda(bool on) {
         if (TAction* a = FindAction(QString::fromLatin1(n))) SetEnabled(*a, on);
 }
 
+void TPult::PodklyuchitDialog(QWidget* okno) { dialogi_.emplace_back(okno); }
+
+bool TPult::Dialog(const QObject* o) const {
+    for (const QPointer<QWidget>& d : dialogi_)
+        if (d && d == o) return true;
+    return false;
+}
+
+void TPult::DialogHidden() {
+    EnableTabTilda(true);
+    for (QWidget* w : {Form_GID, Form_GDP})
+        if (w && w->isVisible()) {
+            w->activateWindow();
+            w->setFocus(Qt::OtherFocusReason);
+            break;
+        }
+}
+
+QAction* DobavitActionEsc(QWidget& okno) {
+    auto* esc = new QAction(&okno);
+    esc->setObjectName(QStringLiteral("ActionEsc"));
+    esc->setShortcut(QKeySequence(Qt::Key_Escape));
+    esc->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(esc, &QAction::triggered, &okno, &QWidget::close);
+    okno.addAction(esc);
+    return esc;
+}
+
 QPushButton* TPult::Button(int n) const {
     if (n < 1 || n > kKnopkiMax) return nullptr;
     return form_.Knopki[static_cast<std::size_t>(n)];
@@ -419,6 +447,13 @@ bool TPult::eventFilter(QObject* watched, QEvent* e) {
     }
     case QEvent::WindowActivate:
         if (watched == &form_) FormActivate();
+        if (Dialog(watched)) {
+            OtklGorKlav();
+            EnableTabTilda(false);
+        }
+        return false;
+    case QEvent::Hide:
+        if (!e->spontaneous() && Dialog(watched)) DialogHidden();
         return false;
     default: return false;
     }

@@ -14,17 +14,23 @@
 #include "console/main_window.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <vector>
 
+class QAction;
 class QKeyEvent;
 class QPushButton;
 
 namespace console {
 
 class TPult;
+
+// A dialog's or the report window's own binding ActionEsc: Esc closes the
+// window.
+QAction* DobavitActionEsc(QWidget& okno);
 
 // One key binding of the main window.
 struct TAction {
@@ -63,6 +69,13 @@ public:
     // The dialogs and the report window take Tab and the grave-accent key
     // while they are active.
     void EnableTabTilda(bool on);
+    // The duty-officer task dialog, the driver order dialog and the report
+    // window: while one of them is active the main window's Esc, arrows and
+    // PgUp, Tab and the grave-accent key do not act; once it is hidden Tab
+    // and the grave accent act again and the focus goes to the executed
+    // graph, else the normative graph, if one is shown.  (A key-up in it
+    // frees the press latch, as in every window other than the main one.)
+    void PodklyuchitDialog(QWidget* okno);
 
     // The routed key press of console button n (17..28 stations, 1..16 route
     // keys, 29 "Подсвет", 30..34 mode and permission buttons).  stationShift
@@ -122,9 +135,13 @@ private:
     bool MainBindingsLive() const;
     static void Toggle(QWidget* w);
 
+    bool Dialog(const QObject* o) const;
+    void DialogHidden();
+
     TForm1& form_;
     railway::Sim& sim_;
     WindowSettings& nastr_;
+    std::vector<QPointer<QWidget>> dialogi_;  // the windows of PodklyuchitDialog
     QPushButton* down_ = nullptr;  // the button shown pressed by a routed key
     int held_ = 0;                   // the control a key or a scheme click is holding pressed, 0 none
     int heldKey_ = 0;                // the key holding it (0 for a scheme click)

@@ -1,11 +1,11 @@
 #include "console/driver_order_dialog.h"
 
+#include "console/console_controls.h"
 #include "console/fonts.h"
 #include "railway/texts.h"
 
-#include <QAction>
-#include <QCloseEvent>
 #include <QComboBox>
+#include <QShowEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QListWidget>
@@ -69,12 +69,7 @@ TForm_Zadan_Mash::TForm_Zadan_Mash(railway::Sim& sim, QWidget* parent)
     connect(Button_Close, &QPushButton::clicked, this, &QWidget::close);
     connect(RadioButton_Poezd, &QRadioButton::clicked, this, &TForm_Zadan_Mash::RadioButton_PoezdClick);
     connect(RadioButton_Man, &QRadioButton::clicked, this, &TForm_Zadan_Mash::RadioButton_ManClick);
-    auto* esc = new QAction(this);
-    esc->setObjectName(QStringLiteral("ActionEsc"));
-    esc->setShortcut(QKeySequence(Qt::Key_Escape));
-    esc->setShortcutContext(Qt::WindowShortcut);
-    connect(esc, &QAction::triggered, this, &QWidget::close);
-    addAction(esc);
+    DobavitActionEsc(*this);
 }
 
 void TForm_Zadan_Mash::Pokazat(int stanz) {
@@ -164,16 +159,6 @@ void TForm_Zadan_Mash::Button_OKClick() {
     if (i < 0 || static_cast<std::size_t>(i) >= Spiski.poezda.size()) return;
     const int vibor = ComboBox_Stanz->currentIndex() + 1;
     railway::Prikaz_Mashinistu(sim_, Tag, Spiski.poezda[static_cast<std::size_t>(i)], vibor);
-}
-
-void TForm_Zadan_Mash::closeEvent(QCloseEvent* e) {
-    if (OnClose) OnClose();
-    QWidget::closeEvent(e);
-}
-
-bool TForm_Zadan_Mash::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate && OnActivate) OnActivate();
-    return QWidget::event(e);
 }
 
 }  // namespace console

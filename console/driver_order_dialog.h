@@ -42,16 +42,11 @@ public:
     void RadioButton_ManClick();
 
     // The console's part: closing the duty-officer task dialog before this
-    // one shows, and what activation and closing do to the main window's
-    // bindings and the graph windows' focus.
+    // one shows.
     std::function<void()> ZakritZadanDSP;
-    std::function<void()> OnActivate;
-    std::function<void()> OnClose;
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    bool event(QEvent* e) override;
 
 private:
     void PanelPoezd(bool poezd);

@@ -29,27 +29,6 @@ void PodklyuchitSpeed(TForm1& form, graphs::TForm_Speed& speed) {
     form.AddWheelWindow(&speed, [&speed] { speed.ActionUpExecute(); }, [&speed] { speed.ActionDownExecute(); });
 }
 
-namespace {
-
-// Closing a dialog or the report window gives Tab and the grave-accent key
-// back and the focus to a shown graph window.
-void PriZakritii(TPult* pult) {
-    pult->EnableTabTilda(true);
-    for (QWidget* w : {pult->Form_GID, pult->Form_GDP})
-        if (w && w->isVisible()) {
-            w->activateWindow();
-            w->setFocus(Qt::OtherFocusReason);
-            break;
-        }
-}
-
-void PriAktivacii(TPult* pult) {
-    pult->OtklGorKlav();
-    pult->EnableTabTilda(false);
-}
-
-}  // namespace
-
 void PodklyuchitZadanMash(TForm1& form, TForm_Zadan_Mash& dialog) {
     form.Form_Zadan_Mash = &dialog;
     TPult* pult = form.Pult.get();
@@ -57,14 +36,11 @@ void PodklyuchitZadanMash(TForm1& form, TForm_Zadan_Mash& dialog) {
     dialog.ZakritZadanDSP = [&form] {
         if (form.Form_Zadan_DSP && form.Form_Zadan_DSP->isVisible()) form.Form_Zadan_DSP->close();
     };
-    dialog.OnActivate = [pult] { PriAktivacii(pult); };
-    dialog.OnClose = [pult] { PriZakritii(pult); };
+    pult->PodklyuchitDialog(&dialog);
 }
 
 void PodklyuchitSpravka(TForm1& form, railway::Sim& sim, TForm_Spravka& spravka) {
-    TPult* pult = form.Pult.get();
-    spravka.OnActivate = [pult] { PriAktivacii(pult); };
-    spravka.OnClose = [pult] { PriZakritii(pult); };
+    form.Pult->PodklyuchitDialog(&spravka);
     auto menu = [&form] { form.Image_mnemMouseMove(Qt::NoModifier, 20, 20); };
     // Alt+F1..F3 act from every window of the program, as the main window's
     // keys do.

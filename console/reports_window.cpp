@@ -1,8 +1,8 @@
 #include "console/reports_window.h"
 
+#include "console/console_controls.h"
 #include "console/fonts.h"
 
-#include <QAction>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -26,12 +26,7 @@ TForm_Spravka::TForm_Spravka(IScreen& screen, QWidget* parent)
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->document()->setDocumentMargin(2);
     Memo1->setFont(PixelFont(QStringLiteral("Courier New"), 11));
-    auto* esc = new QAction(this);
-    esc->setObjectName(QStringLiteral("ActionEsc"));
-    esc->setShortcut(QKeySequence(Qt::Key_Escape));
-    esc->setShortcutContext(Qt::WindowShortcut);
-    connect(esc, &QAction::triggered, this, &QWidget::close);
-    addAction(esc);
+    DobavitActionEsc(*this);
 }
 
 int TForm_Spravka::StrokEkrana() const {
@@ -64,13 +59,7 @@ void TForm_Spravka::Pokazat(const railway::Spravka& s) {
     Memo1->verticalScrollBar()->setValue(0);
 }
 
-void TForm_Spravka::closeEvent(QCloseEvent* e) {
-    if (OnClose) OnClose();
-    QWidget::closeEvent(e);
-}
-
 bool TForm_Spravka::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate && OnActivate) OnActivate();
     if (e->type() == QEvent::Resize) Memo1->setGeometry(rect());
     return QWidget::event(e);
 }

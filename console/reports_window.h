@@ -7,8 +7,6 @@
 
 #include <QWidget>
 
-#include <functional>
-
 class QPlainTextEdit;
 
 namespace console {
@@ -24,11 +22,8 @@ public:
     void Pokazat(const railway::Spravka& s);
 
     QPlainTextEdit* Memo1 = nullptr;
-    std::function<void()> OnActivate;
-    std::function<void()> OnClose;
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
     bool event(QEvent* e) override;
 
 private:

@@ -9,7 +9,6 @@
 #include <QCursor>
 #include <QEvent>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -174,8 +173,12 @@ TForm_Zadan_DSP::TForm_Zadan_DSP(TForm1& form, railway::Sim& sim, IScreen& scree
 
     // The connections: the station buttons open it, the simulation's
     // messages close it and its task changes refresh the list.
+    DobavitActionEsc(*this);
     form_.Form_Zadan_DSP = this;
-    if (form_.Pult) form_.Pult->OtkrZadanDSP = [this](int n) { Otkrit(n); };
+    if (form_.Pult) {
+        form_.Pult->OtkrZadanDSP = [this](int n) { Otkrit(n); };
+        form_.Pult->PodklyuchitDialog(this);
+    }
     sim_.ZadanDSP = this;
 }
 
@@ -312,16 +315,6 @@ void TForm_Zadan_DSP::RadioButtonStorNijnClick() {
     for (int i = 0; i < 4; ++i) Puti[static_cast<std::size_t>(i)]->setEnabled(true);
 }
 
-bool TForm_Zadan_DSP::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate && form_.Pult) {
-        // FormActivate: Esc, the arrows and PgUp, Tab and the grave accent
-        // are this dialog's while it is active.
-        form_.Pult->OtklGorKlav();
-        form_.Pult->EnableTabTilda(false);
-    }
-    return QDialog::event(e);
-}
-
 void TForm_Zadan_DSP::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     FormShow();
@@ -330,29 +323,6 @@ void TForm_Zadan_DSP::showEvent(QShowEvent* e) {
 void TForm_Zadan_DSP::hideEvent(QHideEvent* e) {
     QDialog::hideEvent(e);
     hint_->stop();
-    // FormClose: the focus back to a shown graph window, the main window's
-    // Tab and grave accent working again.
-    if (form_.Pult) {
-        form_.Pult->EnableTabTilda(true);
-        QWidget* grafik = form_.Pult->Form_GID && form_.Pult->Form_GID->isVisible() ? form_.Pult->Form_GID
-                          : form_.Pult->Form_GDP && form_.Pult->Form_GDP->isVisible() ? form_.Pult->Form_GDP
-                                                                                        : nullptr;
-        if (grafik) grafik->activateWindow();
-    }
-}
-
-void TForm_Zadan_DSP::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        ActionEscExecute();
-        return;
-    }
-    QDialog::keyPressEvent(e);
-}
-
-void TForm_Zadan_DSP::keyReleaseEvent(QKeyEvent* e) {
-    // FormKeyUp: the console's press latch is free again.
-    if (!e->isAutoRepeat()) form_.Knopka_Najata = 0;
-    QDialog::keyReleaseEvent(e);
 }
 
 bool TForm_Zadan_DSP::eventFilter(QObject* watched, QEvent* e) {
