@@ -7,11 +7,13 @@
 #include "railway/texts.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <system_error>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -28,8 +30,10 @@ std::string Teg(int block) {
     return std::string(16 - n.size(), '-') + n;
 }
 
+constexpr std::size_t DoShestnadcati(std::size_t pos) { return (pos + 15) / 16 * 16; }
+
 // Writes into a buffer sized once for the whole file (its length is known
-// before the first byte).
+// before the first byte).  B, W and D take the fields of const records.
 class Pisatel {
 public:
     explicit Pisatel(std::size_t size) : s_(size, '\0') {}
@@ -39,20 +43,21 @@ public:
         pos_ += 16;
     }
     void Zapolnit() {
-        const std::size_t end = (pos_ + 15) / 16 * 16;
+        const std::size_t end = DoShestnadcati(pos_);
         std::memset(&s_[pos_], 0xFF, end - pos_);
         pos_ = end;
     }
-    void B(unsigned v) { s_[pos_++] = static_cast<char>(v & 0xFF); }
-    void W(unsigned v) {
-        B(v >> 8);
-        B(v);
+    void B(std::uint8_t v) { s_[pos_++] = static_cast<char>(v); }
+    void W(std::uint16_t v) {
+        B(static_cast<std::uint8_t>(v >> 8));
+        B(static_cast<std::uint8_t>(v));
     }
-    void D(std::uint32_t v) {
-        W(v >> 16);
-        W(v & 0xFFFF);
+    void D(std::int32_t v) {
+        const auto u = static_cast<std::uint32_t>(v);
+        W(static_cast<std::uint16_t>(u >> 16));
+        W(static_cast<std::uint16_t>(u));
     }
-    void Nuli(int n) { pos_ += static_cast<std::size_t>(n); }  // the buffer starts as zeros
+    void Nuli(std::size_t n) { pos_ += n; }  // the buffer starts as zeros
     std::string& Str() {
         s_.resize(pos_);
         return s_;
@@ -63,159 +68,222 @@ private:
     std::size_t pos_ = 0;
 };
 
-// A block's length in the file: its tag, its data and the fill.
-constexpr std::size_t DlinaBloka(std::size_t data) { return 16 + (data + 15) / 16 * 16; }
-
+// Reads the fields of a file whose block lengths have been checked (every
+// read lies inside the bytes); the counterpart of Pisatel, field for field.
 class Chitatel {
 public:
-    explicit Chitatel(std::string_view b) : b_(b) {}
-    // Reading past the end gives zeros; the position still advances, so
-    // the check after the block finds it.
-    unsigned B() {
-        const unsigned v = pos_ < b_.size() ? static_cast<unsigned char>(b_[pos_]) : 0u;
-        ++pos_;
-        return v;
+    explicit Chitatel(std::string_view b, std::size_t pos = 0) : b_(b), pos_(pos) {}
+    void Blok(int) { pos_ += 16; }
+    void Zapolnit() { pos_ = DoShestnadcati(pos_); }
+    void B(std::uint8_t& v) { v = static_cast<std::uint8_t>(b_[pos_++]); }
+    void W(std::uint16_t& v) {
+        std::uint8_t hi = 0, lo = 0;
+        B(hi);
+        B(lo);
+        v = static_cast<std::uint16_t>(hi << 8 | lo);
     }
-    unsigned W() {
-        const unsigned hi = B();
-        return (hi << 8) | B();
+    void D(std::int32_t& v) {
+        std::uint16_t hi = 0, lo = 0;
+        W(hi);
+        W(lo);
+        v = static_cast<std::int32_t>(static_cast<std::uint32_t>(hi) << 16 | lo);
     }
-    std::uint32_t D() {
-        const std::uint32_t hi = W();
-        return (hi << 16) | W();
-    }
-    void Propustit(std::size_t n) { pos_ += n; }
-    void KZapolneniyu() { pos_ = (pos_ + 15) / 16 * 16; }
-    bool ZaKoncom() const { return pos_ > b_.size(); }
-    std::size_t Poz() const { return pos_; }
-    // Fixed-size parts are not read byte by byte once the data has ended.
-    bool Est(std::size_t n) const { return pos_ <= b_.size() && b_.size() - pos_ >= n; }
+    void Nuli(std::size_t n) { pos_ += n; }
 
 private:
     std::string_view b_;
-    std::size_t pos_ = 0;
+    std::size_t pos_;
 };
 
-std::uint8_t U8(unsigned v) { return static_cast<std::uint8_t>(v); }
-std::uint16_t U16(unsigned v) { return static_cast<std::uint16_t>(v); }
-
-std::uint8_t UpakSekz(const TRec_Sekziya& s) {
-    return static_cast<std::uint8_t>((s.Sost & 0x03) | (s.Napr == 1 ? 0x04 : 0) | (s.Manevr == 1 ? 0x08 : 0) |
-                                     (s.Zanyata == 1 ? 0x10 : 0));
+// The saved fields of each kind of record in their order in the file.  One
+// walk serves the writer (IO = Pisatel over const records) and the reader
+// (IO = Chitatel filling the records), so the two cannot drift apart.
+template <class IO, class S>
+void PolyaStrelki(IO& io, S& s) {
+    io.B(s.Polojenie);
+    io.B(s.Zapros);
+    io.B(s.Taimer);
+    io.B(s.Faza);
+    io.Nuli(4);
 }
 
-void ZapisatPoezd(Pisatel& w, const TRec_Poezd& t) {
-    w.B(t.Vid);
-    w.B(t.Napr);
-    w.W(t.Dlina);
-    w.B(t.Ves);
-    w.B(t.Tip);
-    w.W(t.Nomer);
-    w.B(t.St_Otpr);
-    w.B(t.St_Nazn);
-    w.W(t.Ojidanie);
-    w.W(t.Vrem_Podhoda);
-    w.B(t.Sek_Obnovl);
-    w.B(t.Sost_Podhoda);
-    w.W(t.Vrem_Stoyanki);
-    w.B(t.Nom_Ocheredi);
-    w.B(t.Poz_v_Ocheredi);
-    w.Nuli(3);
-    w.B(t.Faza);
-    w.W(t.Sekz_Gol);
-    w.W(t.Sekz_Hv);
-    w.W(t.Do_Konca_Gol);
-    w.W(t.Do_Konca_Hv);
-    w.D(static_cast<std::uint32_t>(t.Polog));
-    w.W(t.Skor);
-    w.W(t.Skor_Max);
-    w.W(t.Skor_Cel);
-    w.B(t.Uskor);
-    w.B(t.Uskor_Max);
-    w.B(t.Torm_Max);
-    w.B(t.Shag_Uskor);
-    w.B(t.Shag_Torm);
-    w.B(t.Zapas_Torm);
-    w.B(t.Rejim);
-    w.Nuli(1);
-    w.B(t.Zapas_Par);
-    w.B(t.Ogr_Par);
-    w.W(t.Zapas_Skor);
-    w.W(t.Ogr_Pred);
-    w.W(t.Treb_Stoyanka);
-    w.W(t.Stoyanka);
-    w.B(t.Zaderjka);
-    w.B(t.GID_Minut);
-    w.B(t.GID_Metka);
-    w.B(t.GID_Sost);
-    w.W(t.GID_X);
-    w.W(t.GID_Y);
-    w.B(t.Dokl_Taimer);
-    w.B(t.Dokl_Min);
-    w.B(t.Dokl_Vid);
-    w.B(t.Vozrast);
-    w.W(t.Do_Ostanovki);
-    w.Nuli(2);
-    w.B(t.St_Ostanovki);
-    w.Nuli(3);
+template <class IO, class P>
+void PolyaPeregona(IO& io, P& p) {
+    io.B(p.Napr);
+    io.B(p.Zapros_Napr);
+    io.B(p.Taimer_Napr);
+    io.B(p.Faza_Napr);
+    io.B(p.Taimer_Zvonka);
+    io.B(p.Faza_Zvonka);
+    io.Nuli(2);
 }
 
-TRec_Poezd ChitatPoezd(Chitatel& r) {
-    TRec_Poezd t;
-    t.Vid = U8(r.B());
-    t.Napr = U8(r.B());
-    t.Dlina = U16(r.W());
-    t.Ves = U8(r.B());
-    t.Tip = U8(r.B());
-    t.Nomer = U16(r.W());
-    t.St_Otpr = U8(r.B());
-    t.St_Nazn = U8(r.B());
-    t.Ojidanie = U16(r.W());
-    t.Vrem_Podhoda = U16(r.W());
-    t.Sek_Obnovl = U8(r.B());
-    t.Sost_Podhoda = U8(r.B());
-    t.Vrem_Stoyanki = U16(r.W());
-    t.Nom_Ocheredi = U8(r.B());
-    t.Poz_v_Ocheredi = U8(r.B());
-    r.Propustit(3);
-    t.Faza = U8(r.B());
-    t.Sekz_Gol = U16(r.W());
-    t.Sekz_Hv = U16(r.W());
-    t.Do_Konca_Gol = U16(r.W());
-    t.Do_Konca_Hv = U16(r.W());
-    t.Polog = static_cast<std::int32_t>(r.D());
-    t.Skor = U16(r.W());
-    t.Skor_Max = U16(r.W());
-    t.Skor_Cel = U16(r.W());
-    t.Uskor = U8(r.B());
-    t.Uskor_Max = U8(r.B());
-    t.Torm_Max = U8(r.B());
-    t.Shag_Uskor = U8(r.B());
-    t.Shag_Torm = U8(r.B());
-    t.Zapas_Torm = U8(r.B());
-    t.Rejim = U8(r.B());
-    r.Propustit(1);
-    t.Zapas_Par = U8(r.B());
-    t.Ogr_Par = U8(r.B());
-    t.Zapas_Skor = U16(r.W());
-    t.Ogr_Pred = U16(r.W());
-    t.Treb_Stoyanka = U16(r.W());
-    t.Stoyanka = U16(r.W());
-    t.Zaderjka = U8(r.B());
-    t.GID_Minut = U8(r.B());
-    t.GID_Metka = U8(r.B());
-    t.GID_Sost = U8(r.B());
-    t.GID_X = U16(r.W());
-    t.GID_Y = U16(r.W());
-    t.Dokl_Taimer = U8(r.B());
-    t.Dokl_Min = U8(r.B());
-    t.Dokl_Vid = U8(r.B());
-    t.Vozrast = U8(r.B());
-    t.Do_Ostanovki = U16(r.W());
-    r.Propustit(2);
-    t.St_Ostanovki = U8(r.B());
-    r.Propustit(3);
-    return t;
+template <class IO, class K>
+void PolyaKomandy(IO& io, K& k) {
+    for (auto* f : {&k.Stanz, &k.Knopka1, &k.Knopka2, &k.Kod, &k.Zaderjka, &k.Faza, &k.r0, &k.r1}) io.B(*f);
+}
+
+template <class IO, class U>
+void PolyaMarshruta(IO& io, U& u) {
+    for (auto* f : {&u.Stanz, &u.Knopka1, &u.Knopka2, &u.Kod}) io.B(*f);
+}
+
+template <class IO, class S>
+void PolyaStancii(IO& io, S& s) {
+    io.B(s.Taimer_Razr_Ch);
+    io.B(s.Faza_Razr_Ch);
+    io.B(s.Taimer_Razr_N);
+    io.B(s.Faza_Razr_N);
+}
+
+template <class IO, class Z>
+void PolyaGorloviny(IO& io, Z& z) {
+    io.B(z.Put);
+    io.B(z.Chetnost);
+    io.B(z.Taimer);
+    io.B(z.Faza);
+    io.B(z.Taimer_Zaprosa);
+    io.B(z.Taimer_Avto);
+    io.Nuli(2);
+}
+
+// A section is one byte: Sost in bits 0-1, then Napr, Manevr and Zanyata.
+void PolyaSekzii(Pisatel& w, const TRec_Sekziya& s) {
+    w.B(static_cast<std::uint8_t>((s.Sost & 0x03) | (s.Napr == 1 ? 0x04 : 0) | (s.Manevr == 1 ? 0x08 : 0) |
+                                  (s.Zanyata == 1 ? 0x10 : 0)));
+}
+void PolyaSekzii(Chitatel& r, TRec_Sekziya& s) {
+    std::uint8_t b = 0;
+    r.B(b);
+    s.Sost = b & 0x03;
+    s.Napr = (b >> 2) & 1;
+    s.Manevr = (b >> 3) & 1;
+    s.Zanyata = (b >> 4) & 1;
+}
+
+// The 80 bytes of a train record.
+template <class IO, class T>
+void PolyaPoezda(IO& io, T& t) {
+    io.B(t.Vid);
+    io.B(t.Napr);
+    io.W(t.Dlina);
+    io.B(t.Ves);
+    io.B(t.Tip);
+    io.W(t.Nomer);
+    io.B(t.St_Otpr);
+    io.B(t.St_Nazn);
+    io.W(t.Ojidanie);
+    io.W(t.Vrem_Podhoda);
+    io.B(t.Sek_Obnovl);
+    io.B(t.Sost_Podhoda);
+    io.W(t.Vrem_Stoyanki);
+    io.B(t.Nom_Ocheredi);
+    io.B(t.Poz_v_Ocheredi);
+    io.Nuli(3);
+    io.B(t.Faza);
+    io.W(t.Sekz_Gol);
+    io.W(t.Sekz_Hv);
+    io.W(t.Do_Konca_Gol);
+    io.W(t.Do_Konca_Hv);
+    io.D(t.Polog);
+    io.W(t.Skor);
+    io.W(t.Skor_Max);
+    io.W(t.Skor_Cel);
+    io.B(t.Uskor);
+    io.B(t.Uskor_Max);
+    io.B(t.Torm_Max);
+    io.B(t.Shag_Uskor);
+    io.B(t.Shag_Torm);
+    io.B(t.Zapas_Torm);
+    io.B(t.Rejim);
+    io.Nuli(1);
+    io.B(t.Zapas_Par);
+    io.B(t.Ogr_Par);
+    io.W(t.Zapas_Skor);
+    io.W(t.Ogr_Pred);
+    io.W(t.Treb_Stoyanka);
+    io.W(t.Stoyanka);
+    io.B(t.Zaderjka);
+    io.B(t.GID_Minut);
+    io.B(t.GID_Metka);
+    io.B(t.GID_Sost);
+    io.W(t.GID_X);
+    io.W(t.GID_Y);
+    io.B(t.Dokl_Taimer);
+    io.B(t.Dokl_Min);
+    io.B(t.Dokl_Vid);
+    io.B(t.Vozrast);
+    io.W(t.Do_Ostanovki);
+    io.Nuli(2);
+    io.B(t.St_Ostanovki);
+    io.Nuli(3);
+}
+
+// Each record of a list from index `from` on (the numbered lists keep an
+// empty item 0, which is not saved).
+template <class L, class F>
+void Zapisi(L& list, std::size_t from, F f) {
+    for (std::size_t i = from; i < list.Count(); ++i) f(list.GetItem(static_cast<long long>(i)));
+}
+
+// Blocks 1 to 11, each between its tag and its fill: written from the model
+// and the header, or read into them.  Block 12, the trains, differs: the
+// writer leaves out records that have left the line, the reader makes new
+// records.
+template <class IO, class M, class Z>
+void Bloki(IO& io, M& m, Z& zagol) {
+    io.Blok(1);
+    for (auto& b : zagol) io.B(b);
+    io.Zapolnit();
+    io.Blok(2);
+    for (auto& l : m.Lamp) io.B(l.Sost);
+    io.Zapolnit();
+    io.Blok(3);
+    Zapisi(m.Strel, 1, [&io](auto& s) { PolyaStrelki(io, s); });
+    io.Zapolnit();
+    io.Blok(4);
+    for (auto& s : m.Sekziya) PolyaSekzii(io, s);
+    io.Zapolnit();
+    io.Blok(5);
+    Zapisi(m.Pereg, 1, [&io](auto& p) { PolyaPeregona(io, p); });
+    io.Zapolnit();
+    io.Blok(6);
+    for (auto& b : m.Mig_Sost) io.B(b);
+    io.Zapolnit();
+    io.Blok(7);
+    for (auto& k : m.Komandi) PolyaKomandy(io, k);
+    io.Zapolnit();
+    io.Blok(8);
+    for (auto& u : m.Ust_Marsh) PolyaMarshruta(io, u);
+    io.Zapolnit();
+    io.Blok(9);
+    Zapisi(m.Stanz, 1, [&io](auto& s) { PolyaStancii(io, s); });
+    io.Zapolnit();
+    io.Blok(10);
+    for (auto& z : m.Zadan_DSP) PolyaGorloviny(io, z);
+    io.Zapolnit();
+    io.Blok(11);
+    for (auto& b : m.Osob_Sost) io.B(b);
+    io.Zapolnit();
+}
+
+// The data lengths of blocks 1 to 12 (index 0 unused) for model m and the
+// header's counts of routes, trains and commands.
+std::array<std::size_t, 13> DlinyBlokov(const Model& m, std::size_t marsh, std::size_t poezda, std::size_t komandy) {
+    auto bez_nulevogo = [](std::size_t n) { return n > 0 ? n - 1 : 0; };
+    return {0,
+            kZagolovokDlina,
+            m.Lamp.Count(),
+            8 * bez_nulevogo(m.Strel.Count()),
+            m.Sekziya.Count(),
+            8 * bez_nulevogo(m.Pereg.Count()),
+            m.Mig_Sost.size(),
+            8 * komandy,
+            4 * marsh,
+            4 * bez_nulevogo(m.Stanz.Count()),
+            8 * m.Zadan_DSP.Count(),
+            16,
+            kZapisPoezda * poezda};
 }
 
 // The records of the train list that are saved: all but one that has left
@@ -233,6 +301,8 @@ std::size_t KolPoezdov(const TPoezd& p) {
     ZhivyePoezda(p, [&](const TRec_Poezd&) { ++n; });
     return n;
 }
+
+std::uint8_t U8(unsigned v) { return static_cast<std::uint8_t>(v); }
 
 void ZapolnitZagolovok(Sim& sim) {
     auto& z = sim.Sohr.Sohr_Zagol;
@@ -377,6 +447,7 @@ void NastroikiIzZagolovka(Sim& sim) {
     n.Avt_Form_Sever = VPredelah(z[25], 0, 10);
 }
 
+
 std::optional<std::string> SostavitSohr(Sim& sim) {
     Model& m = sim.M;
     ZapolnitZagolovok(sim);
@@ -385,95 +456,17 @@ std::optional<std::string> SostavitSohr(Sim& sim) {
     if (m.Ust_Marsh.size() > kMaxZapisei || poezda > kMaxZapisei || m.Komandi.size() > kMaxZapisei)
         return std::nullopt;
 
-    const std::size_t strel = m.Strel.Count() > 0 ? m.Strel.Count() - 1 : 0;
-    const std::size_t pereg = m.Pereg.Count() > 0 ? m.Pereg.Count() - 1 : 0;
-    const std::size_t stanz = m.Stanz.Count() > 0 ? m.Stanz.Count() - 1 : 0;
-    Pisatel w(DlinaBloka(kZagolovokDlina) + DlinaBloka(m.Lamp.Count()) + DlinaBloka(8 * strel) +
-              DlinaBloka(m.Sekziya.Count()) + DlinaBloka(8 * pereg) + DlinaBloka(m.Mig_Sost.size()) +
-              DlinaBloka(8 * m.Komandi.size()) + DlinaBloka(4 * m.Ust_Marsh.size()) + DlinaBloka(4 * stanz) +
-              DlinaBloka(8 * m.Zadan_DSP.Count()) + DlinaBloka(16) + DlinaBloka(kZapisPoezda * poezda));
-
-    w.Blok(1);
-    for (std::uint8_t b : sim.Sohr.Sohr_Zagol) w.B(b);
-    w.Zapolnit();
-
-    w.Blok(2);
-    for (const TRec_Lamp& l : m.Lamp) w.B(l.Sost);
-    w.Zapolnit();
-
-    w.Blok(3);
-    for (std::size_t i = 1; i < m.Strel.Count(); ++i) {
-        const TRec_Strel& s = m.Strel.GetItem(static_cast<long long>(i));
-        w.B(s.Polojenie);
-        w.B(s.Zapros);
-        w.B(s.Taimer);
-        w.B(s.Faza);
-        w.Nuli(4);
-    }
-    w.Zapolnit();
-
-    w.Blok(4);
-    for (const TRec_Sekziya& s : m.Sekziya) w.B(UpakSekz(s));
-    w.Zapolnit();
-
-    w.Blok(5);
-    for (std::size_t i = 1; i < m.Pereg.Count(); ++i) {
-        const TRec_Peregon& p = m.Pereg.GetItem(static_cast<long long>(i));
-        w.B(p.Napr);
-        w.B(p.Zapros_Napr);
-        w.B(p.Taimer_Napr);
-        w.B(p.Faza_Napr);
-        w.B(p.Taimer_Zvonka);
-        w.B(p.Faza_Zvonka);
-        w.Nuli(2);
-    }
-    w.Zapolnit();
-
-    w.Blok(6);
-    for (std::uint8_t b : m.Mig_Sost) w.B(b);
-    w.Zapolnit();
-
-    w.Blok(7);
-    for (const TKomanda& k : m.Komandi)
-        for (unsigned b : {k.Stanz, k.Knopka1, k.Knopka2, k.Kod, k.Zaderjka, k.Faza, k.r0, k.r1}) w.B(b);
-    w.Zapolnit();
-
-    w.Blok(8);
-    for (const TUst_Marsh& u : m.Ust_Marsh)
-        for (unsigned b : {u.Stanz, u.Knopka1, u.Knopka2, u.Kod}) w.B(b);
-    w.Zapolnit();
-
-    w.Blok(9);
-    for (std::size_t i = 1; i < m.Stanz.Count(); ++i) {
-        const TRec_Stanz& s = m.Stanz.GetItem(static_cast<long long>(i));
-        w.B(s.Taimer_Razr_Ch);
-        w.B(s.Faza_Razr_Ch);
-        w.B(s.Taimer_Razr_N);
-        w.B(s.Faza_Razr_N);
-    }
-    w.Zapolnit();
-
-    w.Blok(10);
-    for (const TRec_Zadan_DSP& z : m.Zadan_DSP) {
-        w.B(z.Put);
-        w.B(z.Chetnost);
-        w.B(z.Taimer);
-        w.B(z.Faza);
-        w.B(z.Taimer_Zaprosa);
-        w.B(z.Taimer_Avto);
-        w.Nuli(2);
-    }
-    w.Zapolnit();
-
-    w.Blok(11);
-    for (std::uint8_t b : m.Osob_Sost) w.B(b);
-    w.Zapolnit();
-
+    const auto dliny = DlinyBlokov(m, m.Ust_Marsh.size(), poezda, m.Komandi.size());
+    std::size_t size = 0;
+    for (int n = 1; n <= 12; ++n) size += 16 + DoShestnadcati(dliny[static_cast<std::size_t>(n)]);
+    Pisatel w(size);
+    Bloki(w, std::as_const(m), std::as_const(sim.Sohr.Sohr_Zagol));
     w.Blok(12);
-    ZhivyePoezda(m.Poezd, [&](const TRec_Poezd& t) { ZapisatPoezd(w, t); });
+    ZhivyePoezda(m.Poezd, [&w](const TRec_Poezd& t) { PolyaPoezda(w, t); });
     w.Zapolnit();
     return std::move(w.Str());
 }
+
 
 void RotaciyaKopii(Sim& sim) {
     const fs::path sohr = PutFaila(sim, kFailSohr);
@@ -521,124 +514,49 @@ void Sohr_Sost(Sim& sim, bool to_disk) {
 
 RezultatChteniya RazobratSohr(const Model& m, std::string_view bytes, SohrObraz& out) {
     out = SohrObraz{};
-    Chitatel r(bytes);
-    const std::size_t strel = m.Strel.Count() > 0 ? m.Strel.Count() - 1 : 0;
-    const std::size_t pereg = m.Pereg.Count() > 0 ? m.Pereg.Count() - 1 : 0;
-    const std::size_t stanz = m.Stanz.Count() > 0 ? m.Stanz.Count() - 1 : 0;
-
-    // Each block: its tag skipped, its data read, the position checked
-    // against the end, the fill skipped.
-    auto blok = [&r](std::size_t dlina, auto&& chitat) {
-        r.Propustit(16);
-        if (!r.Est(dlina)) {
-            r.Propustit(dlina);
-            return false;
+    // The lengths first: each block's tag skipped, its data within the
+    // bytes, its fill skipped; after block 12 the end of the file.  The
+    // counts of blocks 7, 8 and 12 stand in the header.
+    std::array<std::size_t, 13> at{};  // where each block's data begins
+    std::size_t pos = 0;
+    std::array<std::size_t, 13> dliny = DlinyBlokov(m, 0, 0, 0);
+    for (std::size_t n = 1; n <= 12; ++n) {
+        pos += 16;
+        if (pos > bytes.size() || bytes.size() - pos < dliny[n]) return RezultatChteniya::NevernFormat;
+        at[n] = pos;
+        if (n == 1) {
+            std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(pos), kZagolovokDlina, out.Zagol.begin());
+            dliny = DlinyBlokov(m, out.Zagol[15], out.Zagol[16], out.Zagol[17]);
         }
-        chitat();
-        if (r.ZaKoncom()) return false;
-        r.KZapolneniyu();
-        return true;
-    };
-    auto bajty = [&r](std::vector<std::uint8_t>& v, std::size_t n) {
-        v.resize(n);
-        for (auto& b : v) b = U8(r.B());
-    };
-
-    if (!blok(kZagolovokDlina, [&] {
-            for (auto& b : out.Zagol) b = U8(r.B());
-        }))
-        return RezultatChteniya::NevernFormat;
-    const std::size_t kol_marsh = out.Zagol[15], kol_poezd = out.Zagol[16], kol_kom = out.Zagol[17];
-
-    if (!blok(m.Lamp.Count(), [&] { bajty(out.Lamp, m.Lamp.Count()); })) return RezultatChteniya::NevernFormat;
-    if (!blok(8 * strel, [&] {
-            out.Strel.resize(strel);
-            for (TRec_Strel& s : out.Strel) {
-                s.Polojenie = U8(r.B());
-                s.Zapros = U8(r.B());
-                s.Taimer = U8(r.B());
-                s.Faza = U8(r.B());
-                r.Propustit(4);
-            }
-        }))
-        return RezultatChteniya::NevernFormat;
-    if (!blok(m.Sekziya.Count(), [&] { bajty(out.Sekziya, m.Sekziya.Count()); }))
-        return RezultatChteniya::NevernFormat;
-    if (!blok(8 * pereg, [&] {
-            out.Pereg.resize(pereg);
-            for (TRec_Peregon& p : out.Pereg) {
-                p.Napr = U8(r.B());
-                p.Zapros_Napr = U8(r.B());
-                p.Taimer_Napr = U8(r.B());
-                p.Faza_Napr = U8(r.B());
-                p.Taimer_Zvonka = U8(r.B());
-                p.Faza_Zvonka = U8(r.B());
-                r.Propustit(2);
-            }
-        }))
-        return RezultatChteniya::NevernFormat;
-    if (!blok(m.Mig_Sost.size(), [&] { bajty(out.Mig_Sost, m.Mig_Sost.size()); }))
-        return RezultatChteniya::NevernFormat;
-    if (!blok(8 * kol_kom, [&] {
-            out.Komandi.resize(kol_kom);
-            for (TKomanda& k : out.Komandi)
-                for (std::uint8_t* f : {&k.Stanz, &k.Knopka1, &k.Knopka2, &k.Kod, &k.Zaderjka, &k.Faza, &k.r0, &k.r1})
-                    *f = U8(r.B());
-        }))
-        return RezultatChteniya::NevernFormat;
-    if (!blok(4 * kol_marsh, [&] {
-            out.Ust_Marsh.resize(kol_marsh);
-            for (TUst_Marsh& u : out.Ust_Marsh)
-                for (std::uint8_t* f : {&u.Stanz, &u.Knopka1, &u.Knopka2, &u.Kod}) *f = U8(r.B());
-        }))
-        return RezultatChteniya::NevernFormat;
-    if (!blok(4 * stanz, [&] {
-            out.Stanz.resize(stanz);
-            for (TRec_Stanz& s : out.Stanz) {
-                s.Taimer_Razr_Ch = U8(r.B());
-                s.Faza_Razr_Ch = U8(r.B());
-                s.Taimer_Razr_N = U8(r.B());
-                s.Faza_Razr_N = U8(r.B());
-            }
-        }))
-        return RezultatChteniya::NevernFormat;
-    if (!blok(8 * m.Zadan_DSP.Count(), [&] {
-            out.Zadan.resize(m.Zadan_DSP.Count());
-            for (TRec_Zadan_DSP& z : out.Zadan) {
-                z.Put = U8(r.B());
-                z.Chetnost = U8(r.B());
-                z.Taimer = U8(r.B());
-                z.Faza = U8(r.B());
-                z.Taimer_Zaprosa = U8(r.B());
-                z.Taimer_Avto = U8(r.B());
-                r.Propustit(2);
-            }
-        }))
-        return RezultatChteniya::NevernFormat;
-    if (!blok(16, [&] {
-            for (auto& b : out.Osob_Sost) b = U8(r.B());
-        }))
-        return RezultatChteniya::NevernFormat;
-    if (!blok(kZapisPoezda * kol_poezd, [&] {
-            out.Poezda.reserve(kol_poezd);
-            for (std::size_t i = 0; i < kol_poezd; ++i) out.Poezda.push_back(ChitatPoezd(r));
-        }))
-        return RezultatChteniya::NevernFormat;
-    if (r.Poz() != bytes.size()) return RezultatChteniya::NevernFormat;
+        pos = DoShestnadcati(pos + dliny[n]);
+    }
+    if (pos != bytes.size()) return RezultatChteniya::NevernFormat;
 
     const unsigned versiya = out.Zagol[0] * 256u + out.Zagol[1];
     if (versiya < kVersiyaMin || versiya > kVersiya) return RezultatChteniya::DrugayaVersiya;
 
+    // The records whose values are checked, taken apart.
+    out.Komandi.resize(out.Zagol[17]);
+    Chitatel k(bytes, at[7]);
+    for (TKomanda& c : out.Komandi) PolyaKomandy(k, c);
+    out.Ust_Marsh.resize(out.Zagol[15]);
+    Chitatel u(bytes, at[8]);
+    for (TUst_Marsh& r : out.Ust_Marsh) PolyaMarshruta(u, r);
+    out.Poezda.resize(out.Zagol[16]);
+    Chitatel p(bytes, at[12]);
+    for (TRec_Poezd& t : out.Poezda) PolyaPoezda(p, t);
+
     // Values the simulation would use as indexes or that no clock can show:
     // the file belongs to other data or is damaged.
+    const std::size_t stanz = m.Stanz.Count() > 0 ? m.Stanz.Count() - 1 : 0;
     const auto& z = out.Zagol;
     if (z[2] > 23 || z[3] > 59 || z[4] > 59 || z[5] > 9 || z[6] > 31 || z[7] > 12)
         return RezultatChteniya::NevernFormat;
     if (z[8] > stanz) return RezultatChteniya::NevernFormat;
-    for (const TKomanda& k : out.Komandi)
-        if (k.Stanz > stanz) return RezultatChteniya::NevernFormat;
-    for (const TUst_Marsh& u : out.Ust_Marsh)
-        if (u.Stanz > stanz) return RezultatChteniya::NevernFormat;
+    for (const TKomanda& c : out.Komandi)
+        if (c.Stanz > stanz) return RezultatChteniya::NevernFormat;
+    for (const TUst_Marsh& r : out.Ust_Marsh)
+        if (r.Stanz > stanz) return RezultatChteniya::NevernFormat;
     for (const TRec_Poezd& t : out.Poezda) {
         if (t.Vid > 6) return RezultatChteniya::NevernFormat;
         if (t.Vid == 0 && t.Nom_Ocheredi >= m.Ocheredi.size()) return RezultatChteniya::NevernFormat;
@@ -646,60 +564,17 @@ RezultatChteniya RazobratSohr(const Model& m, std::string_view bytes, SohrObraz&
             return RezultatChteniya::NevernFormat;
         if (t.St_Ostanovki > stanz) return RezultatChteniya::NevernFormat;
     }
+    out.Bajty.assign(bytes);
     return RezultatChteniya::Ok;
 }
 
 void PrimenitSohr(Sim& sim, const SohrObraz& img) {
     Model& m = sim.M;
-    sim.Sohr.Sohr_Zagol = img.Zagol;
-    for (std::size_t i = 0; i < img.Lamp.size() && i < m.Lamp.Count(); ++i)
-        m.Lamp.GetItem(static_cast<long long>(i)).Sost = img.Lamp[i];
-    for (std::size_t i = 0; i < img.Strel.size() && i + 1 < m.Strel.Count(); ++i) {
-        TRec_Strel& s = m.Strel.GetItem(static_cast<long long>(i + 1));
-        s.Polojenie = img.Strel[i].Polojenie;
-        s.Zapros = img.Strel[i].Zapros;
-        s.Taimer = img.Strel[i].Taimer;
-        s.Faza = img.Strel[i].Faza;
-    }
-    for (std::size_t i = 0; i < img.Sekziya.size() && i < m.Sekziya.Count(); ++i) {
-        TRec_Sekziya& s = m.Sekziya.GetItem(static_cast<long long>(i));
-        const std::uint8_t b = img.Sekziya[i];
-        s.Sost = b & 0x03;
-        s.Napr = (b >> 2) & 1;
-        s.Manevr = (b >> 3) & 1;
-        s.Zanyata = (b >> 4) & 1;
-    }
-    for (std::size_t i = 0; i < img.Pereg.size() && i + 1 < m.Pereg.Count(); ++i) {
-        TRec_Peregon& p = m.Pereg.GetItem(static_cast<long long>(i + 1));
-        const TRec_Peregon& f = img.Pereg[i];
-        p.Napr = f.Napr;
-        p.Zapros_Napr = f.Zapros_Napr;
-        p.Taimer_Napr = f.Taimer_Napr;
-        p.Faza_Napr = f.Faza_Napr;
-        p.Taimer_Zvonka = f.Taimer_Zvonka;
-        p.Faza_Zvonka = f.Faza_Zvonka;
-    }
-    if (img.Mig_Sost.size() == m.Mig_Sost.size()) m.Mig_Sost = img.Mig_Sost;
-    m.Komandi = img.Komandi;
-    m.Ust_Marsh = img.Ust_Marsh;
-    for (std::size_t i = 0; i < img.Stanz.size() && i + 1 < m.Stanz.Count(); ++i) {
-        TRec_Stanz& s = m.Stanz.GetItem(static_cast<long long>(i + 1));
-        s.Taimer_Razr_Ch = img.Stanz[i].Taimer_Razr_Ch;
-        s.Faza_Razr_Ch = img.Stanz[i].Faza_Razr_Ch;
-        s.Taimer_Razr_N = img.Stanz[i].Taimer_Razr_N;
-        s.Faza_Razr_N = img.Stanz[i].Faza_Razr_N;
-    }
-    for (std::size_t i = 0; i < img.Zadan.size() && i < m.Zadan_DSP.Count(); ++i) {
-        TRec_Zadan_DSP& z = m.Zadan_DSP.GetItem(static_cast<long long>(i));
-        const TRec_Zadan_DSP& f = img.Zadan[i];
-        z.Put = f.Put;
-        z.Chetnost = f.Chetnost;
-        z.Taimer = f.Taimer;
-        z.Faza = f.Faza;
-        z.Taimer_Zaprosa = f.Taimer_Zaprosa;
-        z.Taimer_Avto = f.Taimer_Avto;
-    }
-    m.Osob_Sost = img.Osob_Sost;
+    // Blocks 1 to 11 straight into the records' saved fields and the tables.
+    m.Komandi.resize(img.Komandi.size());
+    m.Ust_Marsh.resize(img.Ust_Marsh.size());
+    Chitatel r(img.Bajty);
+    Bloki(r, m, sim.Sohr.Sohr_Zagol);
 
     // The trains: one new record per saved one, the queued ones back in
     // their queues in their saved order.
@@ -713,6 +588,7 @@ void PrimenitSohr(Sim& sim, const SohrObraz& img) {
         std::stable_sort(q.Poezda.begin(), q.Poezda.end(),
                          [](const TRec_Poezd* a, const TRec_Poezd* b) { return Sort_Ocher(*a, *b) < 0; });
 }
+
 
 void NachatIzZagolovka(Sim& sim) {
     const auto& z = sim.Sohr.Sohr_Zagol;

@@ -105,20 +105,14 @@ void RotaciyaKopii(Sim& sim);
 // ------------------------------------------------------------- the reader
 
 // A save file taken apart, every value checked, before any of it reaches
-// the model.
+// the model: the header, the records whose values were checked, and the
+// file's bytes, from which the rest goes straight into the records.
 struct SohrObraz {
     std::array<std::uint8_t, kZagolovokDlina> Zagol{};
-    std::vector<std::uint8_t> Lamp;      // Sost of each lamp
-    std::vector<TRec_Strel> Strel;       // switches 1..W
-    std::vector<std::uint8_t> Sekziya;   // packed section bytes
-    std::vector<TRec_Peregon> Pereg;     // stretches 1..; only the saved fields
-    std::vector<std::uint8_t> Mig_Sost;
     std::vector<TKomanda> Komandi;
     std::vector<TUst_Marsh> Ust_Marsh;
-    std::vector<TRec_Stanz> Stanz;       // stations 1..S; only the saved fields
-    std::vector<TRec_Zadan_DSP> Zadan;   // throats; only the saved fields
-    std::array<std::uint8_t, 16> Osob_Sost{};
     std::vector<TRec_Poezd> Poezda;
+    std::string Bajty;
 };
 
 enum class RezultatChteniya : std::uint8_t {
