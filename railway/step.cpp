@@ -194,8 +194,10 @@ void Takt(Sim& sim) {
         Sohr_Sost(sim, false);  // the state snapshot into memory
         c.Sch_Avtosohr += 1;
         if (c.Sch_Avtosohr == c.Sohr_Kajd_Min * 60) {
-            Sohr_Sost(sim, true);  // the save to disk
+            // The count starts again first: a save the disk refuses raises,
+            // and the next period tries again.
             c.Sch_Avtosohr = 0;
+            Sohr_Sost(sim, true);  // the save to disk
         }
     }
 }

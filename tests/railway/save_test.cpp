@@ -530,6 +530,32 @@ TEST(SaveFile, SnapshotEverySecondAndTheAutosave) {
     EXPECT_TRUE(l.dialogs.shown.empty());
 }
 
+// An autosave that the disk refuses is tried again a period later, not
+// never again.
+TEST(SaveFile, AFailedAutosaveIsTriedAgainThePeriodAfter) {
+    TestLine l("autosave_again");
+    l.sim.Clock.Sohr_Kajd_Min = 1;
+    FailingDisk full;
+    l.sim.Sohr.Disk = &full;
+    StartClock(l.sim);
+    int refused = 0;
+    for (int i = 0; i < 600; ++i) {
+        try {
+            Takt(l.sim);
+        } catch (const OshibkaZapisi&) {
+            ++refused;
+        }
+    }
+    EXPECT_EQ(refused, 1);
+    EXPECT_FALSE(fs::exists(l.File("Save.sav")));
+    l.sim.Sohr.Disk = &l.disk;  // room on the disk again
+    l.Steps(599);
+    EXPECT_FALSE(fs::exists(l.File("Save.sav")));
+    l.Steps(1);
+    ASSERT_TRUE(fs::exists(l.File("Save.sav")));
+    EXPECT_EQ(Read(l.File("Save.sav"))[16 + 3], 2);  // 00:02:00.0
+}
+
 // More than 255 set routes, train records or pending commands cannot be
 // read back: the previous snapshot and "Save.sav" stay, the disk save is
 // skipped and said once; once the state fits again it is saved again.
