@@ -467,10 +467,14 @@ void TForm1::FormClose(QCloseEvent* e) {
         railway::SohrPriZakritii(sim_);
     } catch (const std::exception& ex) {
         // Nothing was lost: the previous "Save.sav" is whole.  The window
-        // stays, so that the user can close again once the disk takes it.
-        e->ignore();
+        // stays unless the user chooses to leave without this save (a
+        // folder that cannot be written would otherwise keep the program
+        // open for good); closed again, it tries the save again.
         AppError(ex.what());
-        return;
+        if (!railway::VyitiBezSohraneniya(sim_)) {
+            e->ignore();
+            return;
+        }
     }
     e->accept();
     if (OnClosed) OnClosed();

@@ -87,7 +87,8 @@ public:
     // FormClose: the station highlight off, then (unless the data were
     // faulty) the state saved as the autosave saves it and the graph
     // pictures of the close.  A save that fails goes to the failure
-    // handler and the window stays open.
+    // handler; then the window stays open unless the user chooses to leave
+    // without the save.
     void FormClose(QCloseEvent* e);
     // AppError: the failure handler for a fault that left an event handler.
     void AppError(const std::string& text);

@@ -650,6 +650,18 @@ void SohrPriZakritii(Sim& sim) {
     sim.S.graphs->Zapis_Pri_Zakritii(sim.M.Poezd.Count() > 0);
 }
 
+bool VyitiBezSohraneniya(Sim& sim) {
+    BoxRequest box;
+    box.caption = "Предупреждение";
+    box.icon = BoxIcon::Warning;
+    box.buttons = BoxButtons::YesNo;
+    box.text = std::string("Состояние не сохранено: файл Save.sav записать не удалось.\r\n") +
+               (EstSohr(sim) ? "Файл Save.sav остался от предыдущего сохранения."
+                             : "Сохранённого состояния нет: следующий запуск начнётся заново.") +
+               "\r\n\r\nВыйти из программы без сохранения?";
+    return sim.S.dialogs->Show(box);
+}
+
 bool AppError(Sim& sim, const std::string& text) {
     if (sim.Sohr.V_AppError) {
         // Its own box is open: the first fault is being shown.

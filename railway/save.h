@@ -166,6 +166,12 @@ bool EstSohr(const Sim& sim);
 // cannot be written.
 void SohrPriZakritii(Sim& sim);
 
+// After a close whose save failed (and was shown): asks whether to leave
+// the program without this save, saying what stays on the disk.  True for
+// Yes.  Without it a folder that cannot be written would keep the program
+// from ever ending.
+bool VyitiBezSohraneniya(Sim& sim);
+
 // AppError: the failure handler's work for a fault that left an event
 // handler.  While the clock runs: the snapshot of the last whole second is
 // written to "save-err.sav", the simulation pauses and the box "Программная

@@ -187,20 +187,45 @@ TEST(StartUp, TheCloseSavesTheState) {
         r.form->show();
         railway::StartClock(r.sim);
         for (int i = 0; i < 15; ++i) railway::Takt(r.sim);
+        r.boxes.answers = {true, false};  // the fault's box, then "No": stay
         r.form->close();
         EXPECT_EQ(r.closed, 0);
         EXPECT_TRUE(r.form->isVisible());
         EXPECT_FALSE(r.sim.Clock.Running);
-        ASSERT_EQ(r.boxes.shown.size(), 1u);
+        ASSERT_EQ(r.boxes.shown.size(), 2u);
         EXPECT_EQ(r.boxes.shown[0].caption, "Программная ошибка");
         EXPECT_EQ(r.boxes.shown[0].text,
                   "Не удалось записать файл Save.sav\r\n\r\nДанные не записаны: не удалось записать файл save-err.sav");
+        EXPECT_EQ(r.boxes.shown[1].caption, "Предупреждение");
+        EXPECT_EQ(r.boxes.shown[1].buttons, railway::BoxButtons::YesNo);
+        EXPECT_EQ(r.boxes.shown[1].text,
+                  "Состояние не сохранено: файл Save.sav записать не удалось.\r\n"
+                  "Сохранённого состояния нет: следующий запуск начнётся заново.\r\n\r\n"
+                  "Выйти из программы без сохранения?");
         EXPECT_TRUE(fs::is_empty(r.dir));
         // The disk back: the next close saves and ends.
         r.sim.Sohr.Disk = &r.disk;
         r.form->close();
         EXPECT_EQ(r.closed, 1);
         EXPECT_TRUE(fs::exists(r.dir / "Save.sav"));
+    }
+    {
+        // A folder that takes nothing: "Yes" leaves the program, and the
+        // previous save stays as it was.
+        Progon r("close_leave");
+        std::ofstream(r.dir / "Save.sav", std::ios::binary) << "previous";
+        FullDisk full;
+        r.sim.Sohr.Disk = &full;
+        r.form->show();
+        r.boxes.answers = {true, true};
+        r.form->close();
+        EXPECT_EQ(r.closed, 1);
+        EXPECT_FALSE(r.form->isVisible());
+        ASSERT_EQ(r.boxes.shown.size(), 2u);
+        EXPECT_NE(r.boxes.shown[1].text.find("Файл Save.sav остался от предыдущего сохранения."), std::string::npos);
+        EXPECT_TRUE(r.graphs.zakr.empty());
+        std::ifstream in(r.dir / "Save.sav", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "previous");
     }
 }
 
