@@ -72,10 +72,14 @@ std::optional<int> IniInteger(std::string_view text) {
     return static_cast<int>(v);
 }
 
-TIniFile TIniFile::Load(const std::filesystem::path& path) {
-    TIniFile f;
-    if (auto bytes = railway::ReadWholeFile(path)) f.SetText(*bytes);
-    return f;
+std::optional<TIniFile> TIniFile::Load(const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return TIniFile{};
+    if (status.type() != std::filesystem::file_type::regular) return std::nullopt;
+    const auto bytes = railway::ReadWholeFile(path);
+    if (!bytes) return std::nullopt;
+    return TIniFile(*bytes);
 }
 
 void TIniFile::SetText(std::string_view text) {
@@ -83,6 +87,8 @@ void TIniFile::SetText(std::string_view text) {
     crs_.clear();
     eol_ = "\r\n";
     lastHasEol_ = true;
+    bom_ = text.substr(0, 3) == "\xEF\xBB\xBF";
+    if (bom_) text.remove_prefix(3);
     bool first = true;
     while (!text.empty()) {
         const std::size_t nl = text.find('\n');
@@ -102,7 +108,7 @@ void TIniFile::SetText(std::string_view text) {
 }
 
 std::string TIniFile::Text() const {
-    std::string s;
+    std::string s = bom_ ? "\xEF\xBB\xBF" : "";
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         s += lines_[i];
         if (i + 1 < lines_.size() || lastHasEol_) s += crs_[i] ? "\r\n" : "\n";
@@ -131,6 +137,59 @@ std::optional<TIniFile::Place> TIniFile::Find(std::string_view section, std::str
         return Place{i, from, to};
     }
     return std::nullopt;
+}
+
+TIniFile::Faults TIniFile::Check(std::string_view section, const std::vector<std::string>& keys) const {
+    std::vector<bool> bad(keys.size(), false);
+    // The key of `keys` that the name is, or (with `prefix`) that the
+    // broken line begins with, the longest such.
+    auto key = [&keys](std::string_view name, bool prefix) -> std::optional<std::size_t> {
+        std::optional<std::size_t> found;
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            const std::string_view head = prefix ? name.substr(0, keys[k].size()) : name;
+            if (SameName(head, keys[k]) && (!found || keys[k].size() > keys[*found].size())) found = k;
+        }
+        return found;
+    };
+    for (std::size_t k = 0; k < keys.size(); ++k)
+        if (const auto v = ReadString(section, keys[k]); v && !IniInteger(*v)) bad[k] = true;
+
+    Faults f;
+    const auto at = FindSection(section);
+    bool preamble = true;  // no section's name yet
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (SectionName(lines_[i])) {
+            preamble = false;
+            if (at && i > *at) break;  // the end of the section
+            continue;
+        }
+        if (!preamble && (!at || i < *at)) continue;  // another section's line
+        const std::string_view t = Trim(lines_[i]);
+        if (t.empty() || t.front() == ';') continue;
+        const std::size_t eq = t.find('=');
+        const std::string_view name = eq == std::string_view::npos ? t : Trim(t.substr(0, eq));
+        if (eq != std::string_view::npos && !name.empty()) {
+            if (const auto k = preamble ? key(name, false) : std::nullopt) {
+                bad[*k] = true;
+                f.misplaced.push_back(i + 1);
+            }
+            continue;
+        }
+        if (const auto k = name.empty() ? std::nullopt : key(name, true)) {
+            bad[*k] = true;
+            f.misplaced.push_back(i + 1);
+        } else {
+            f.lines.push_back(i + 1);
+        }
+    }
+    for (std::size_t k = 0; k < keys.size(); ++k)
+        if (bad[k]) f.keys.push_back(keys[k]);
+    return f;
+}
+
+void TIniFile::CommentOut(const std::vector<std::size_t>& lines) {
+    for (std::size_t n : lines)
+        if (n >= 1 && n <= lines_.size()) lines_[n - 1].insert(0, "; ");
 }
 
 std::optional<std::string> TIniFile::ReadString(std::string_view section, std::string_view key) const {

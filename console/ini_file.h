@@ -6,9 +6,11 @@
 // Reading follows the usual ini rules: "[section]" lines, "key=value"
 // lines, names compared without regard to the case of Latin letters,
 // blanks around names and values ignored, lines starting with ";" are
-// comments; the first of several equal keys counts.  Integers are decimal
-// with an optional sign, or hexadecimal after "0x" or "$"; a value that is
-// no integer counts as missing; a boolean is an integer, true when not 0.
+// comments; the first of several equal keys counts, and of several equal
+// sections the first.  Integers are decimal with an optional sign, or
+// hexadecimal after "0x" or "$"; a value that is no integer counts as
+// missing; a boolean is an integer, true when not 0.  A UTF-8 byte order
+// mark at the start, as some editors write it, is kept and not read.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,8 +24,10 @@ public:
     // An empty file, or the text of one.
     TIniFile() = default;
     explicit TIniFile(std::string_view text) { SetText(text); }
-    // Reads the file; a missing or unreadable one is empty.
-    static TIniFile Load(const std::filesystem::path& path);
+    // Reads the file: empty when there is none; nothing when it is there
+    // but cannot be read (what it holds is then unknown, and it must not
+    // be replaced).
+    static std::optional<TIniFile> Load(const std::filesystem::path& path);
 
     std::optional<std::string> ReadString(std::string_view section, std::string_view key) const;
     int ReadInteger(std::string_view section, std::string_view key, int def) const;
@@ -34,6 +38,24 @@ public:
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, int value);
     void WriteBool(std::string_view section, std::string_view key, bool value);  // "1" or "0"
+
+    // What of `section` cannot be used: the keys among `keys` whose value
+    // is no integer, in the order of `keys`, and the lines (numbered from
+    // 1) that are no ini lines at all (no "=" or no name before it, not a
+    // comment, not a section's name).  The lines before the first section
+    // count as well, where Windows' own reader would not look: a key of
+    // `keys` there, or a broken line that begins with one, is named as a
+    // key.  `misplaced` holds the lines that were named by a key that way
+    // (beside those of `lines`, which are named by their numbers).
+    struct Faults {
+        std::vector<std::string> keys;
+        std::vector<std::size_t> lines;
+        std::vector<std::size_t> misplaced;
+        bool empty() const { return keys.empty() && lines.empty(); }
+    };
+    Faults Check(std::string_view section, const std::vector<std::string>& keys) const;
+    // Turns the lines (numbered from 1) into comments: "; " before each.
+    void CommentOut(const std::vector<std::size_t>& lines);
 
     // The file's text, every line with the file's line end ("\r\n" for a
     // new file).
@@ -55,6 +77,7 @@ private:
     std::vector<bool> crs_;  // the line ends with "\r\n", else with "\n"
     std::string eol_ = "\r\n";
     bool lastHasEol_ = true;
+    bool bom_ = false;  // the text began with a UTF-8 byte order mark
 };
 
 // Reads an integer as the settings file holds it; nothing when it is none.

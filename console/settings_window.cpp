@@ -26,6 +26,10 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
 #include <unistd.h>
 
 namespace console {
@@ -288,20 +292,25 @@ void TForm_Nastr::FormCreate(const railway::Raster* panel) {
     railway::NastroikiVZagolovok(sim_);
 
     // 3-4. The settings file: every setting with the control's state as its
-    // default; a control changed runs its handler.
-    const TIniFile f = TIniFile::Load(ini_.chitat);
-    for (QCheckBox* c : {CheckBox_Pokaz_Knopki, CheckBox_Podskazki, CheckBox_Sohr_Kajd, CheckBox_Sohr_GID,
-                         CheckBox_Ne_skrivat_menu, CheckBox_Bez_Zagol, CheckBox_Dokl, CheckBox_Golos,
-                         CheckBox_Vse_Tochki}) {
-        const std::string key = c->objectName().mid(9).toStdString();  // after "CheckBox_"
-        c->setChecked(f.ReadBool(kSekciya, key, c->isChecked()));
+    // default; a control changed runs its handler.  What the file holds
+    // that cannot be used is said once, and the file stays as it is.
+    const std::optional<TIniFile> f = TIniFile::Load(ini_.chitat);
+    const TIniFile ini = f.value_or(TIniFile{});
+    for (const FailNastroika& n : FailovyeNastroiki()) {
+        if (n.check)
+            n.check->setChecked(ini.ReadBool(kSekciya, n.key, n.check->isChecked()));
+        else
+            n.Ustanovit(ini.ReadInteger(kSekciya, n.key, n.spin == SpinEdit_Vid ? 1 : n.Znachenie()));
     }
-    for (QSpinBox* s : {SpinEdit_Sohr_Kajd_Min, SpinEdit_Vsego_Zagr, SpinEdit_Vsego_File, SpinEdit_Vid,
-                        SpinEdit_Fon_Blue, SpinEdit_Fon_Green, SpinEdit_Fon_Red}) {
-        const std::string key = s->objectName().mid(9).toStdString();  // after "SpinEdit_"
-        s->setValue(f.ReadInteger(kSekciya, key, s == SpinEdit_Vid ? 1 : s->value()));
+    if (!f) {
+        Preduprezhdenie("Не удалось прочитать файл настроек " + ini_.chitat.string() +
+                        ".\r\nВсе настройки взяты по умолчанию. Файл оставлен как есть и не будет перезаписан.");
+    } else {
+        std::vector<std::string> keys;
+        for (const FailNastroika& n : FailovyeNastroiki()) keys.push_back(n.key);
+        if (const TIniFile::Faults bad = f->Check(kSekciya, keys); !bad.empty())
+            Preduprezhdenie(TekstOshibokNastroek(ini_.chitat, bad));
     }
-    TrackBar_Yarkost->setValue(f.ReadInteger(kSekciya, "Yarkost", TrackBar_Yarkost->value()));
 
     // 5-8. The view's size, the scheme and the main window, the palette,
     // and the lamps that the restored state lit.
@@ -320,21 +329,89 @@ void TForm_Nastr::FormCreate(const railway::Raster* panel) {
 }
 
 void TForm_Nastr::FormClose() {
-    // The file as it stands now, so that whatever else it holds stays.
-    TIniFile f = TIniFile::Load(ini_.chitat);
+    // The file as it stands now, so that whatever else it holds stays; one
+    // that is there but cannot be read is not replaced.
+    std::optional<TIniFile> f = TIniFile::Load(ini_.chitat);
+    if (!f) {
+        Preduprezhdenie("Настройки не записаны: не удалось прочитать файл " + ini_.chitat.string() +
+                        ", и он оставлен как есть.");
+        return;
+    }
+    // Lines that could not be read, or that stand where they are not read,
+    // become comments, so nothing of them is lost and they are not said
+    // again; the values follow.
+    std::vector<std::string> keys;
+    for (const FailNastroika& n : FailovyeNastroiki()) keys.push_back(n.key);
+    TIniFile::Faults bad = f->Check(kSekciya, keys);
+    bad.lines.insert(bad.lines.end(), bad.misplaced.begin(), bad.misplaced.end());
+    f->CommentOut(bad.lines);
+    for (const FailNastroika& n : FailovyeNastroiki()) {
+        if (n.check)
+            f->WriteBool(kSekciya, n.key, n.check->isChecked());
+        else
+            f->WriteInteger(kSekciya, n.key, n.Znachenie());
+    }
+    std::error_code ec;
+    fs::create_directories(ini_.pisat.parent_path(), ec);
+    if (f->Save(ini_.pisat))
+        ini_.chitat = ini_.pisat;
+    else
+        Preduprezhdenie("Настройки не записаны: не удалось записать файл " + ini_.pisat.string() + ".");
+}
+
+std::vector<TForm_Nastr::FailNastroika> TForm_Nastr::FailovyeNastroiki() const {
+    std::vector<FailNastroika> v;
     for (QCheckBox* c : {CheckBox_Pokaz_Knopki, CheckBox_Podskazki, CheckBox_Sohr_Kajd, CheckBox_Sohr_GID,
                          CheckBox_Ne_skrivat_menu, CheckBox_Bez_Zagol, CheckBox_Dokl, CheckBox_Golos,
                          CheckBox_Vse_Tochki})
-        f.WriteBool(kSekciya, c->objectName().mid(9).toStdString(), c->isChecked());
+        v.push_back({c->objectName().mid(9).toStdString(), c, nullptr, nullptr});  // after "CheckBox_"
     for (QSpinBox* s : {SpinEdit_Sohr_Kajd_Min, SpinEdit_Vsego_Zagr, SpinEdit_Vsego_File, SpinEdit_Vid,
                         SpinEdit_Fon_Blue, SpinEdit_Fon_Green, SpinEdit_Fon_Red})
-        f.WriteInteger(kSekciya, s->objectName().mid(9).toStdString(), s->value());
-    f.WriteInteger(kSekciya, "Yarkost", TrackBar_Yarkost->value());
-    std::error_code ec;
-    fs::create_directories(ini_.pisat.parent_path(), ec);
-    // The window shows no message: a file that cannot be written keeps
-    // what it held.
-    if (f.Save(ini_.pisat)) ini_.chitat = ini_.pisat;
+        v.push_back({s->objectName().mid(9).toStdString(), nullptr, s, nullptr});  // after "SpinEdit_"
+    v.push_back({"Yarkost", nullptr, nullptr, TrackBar_Yarkost});
+    return v;
+}
+
+int TForm_Nastr::FailNastroika::Znachenie() const {
+    return check ? (check->isChecked() ? 1 : 0) : spin ? spin->value() : slider->value();
+}
+
+void TForm_Nastr::FailNastroika::Ustanovit(int v) const {
+    if (check)
+        check->setChecked(v != 0);
+    else if (spin)
+        spin->setValue(v);
+    else
+        slider->setValue(v);
+}
+
+void TForm_Nastr::Preduprezhdenie(std::string text) {
+    railway::BoxRequest box;
+    box.caption = "Предупреждение";
+    box.icon = railway::BoxIcon::Warning;
+    box.systemModal = true;
+    box.text = std::move(text);
+    sim_.S.dialogs->Show(box);
+}
+
+std::string TekstOshibokNastroek(const fs::path& file, const TIniFile::Faults& bad) {
+    auto spisok = [](const auto& items) {
+        std::string s;
+        for (const auto& i : items) {
+            if (!s.empty()) s += ", ";
+            if constexpr (std::is_same_v<std::decay_t<decltype(i)>, std::string>)
+                s += i;
+            else
+                s += std::to_string(i);
+        }
+        return s;
+    };
+    std::string t = "Файл настроек " + file.string() + " повреждён.";
+    if (!bad.keys.empty()) t += "\r\nНе удалось прочитать значения: " + spisok(bad.keys) + ".";
+    if (!bad.lines.empty()) t += "\r\nНе удалось разобрать строки: " + spisok(bad.lines) + ".";
+    t += "\r\nВместо них взяты значения по умолчанию. Файл оставлен как есть; при закрытии окна «Настройки» "
+         "в него будут записаны текущие значения, а неразобранные строки останутся в нём как комментарии.";
+    return t;
 }
 
 void TForm_Nastr::SpinEdit_VidChange() {

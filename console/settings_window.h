@@ -7,6 +7,7 @@
 // main window's WindowSettings), and acts at once where the setting acts at
 // once.  The window's creation reads the file, builds the scheme and lays
 // out the main window; the file is written only when the window closes.
+#include "console/ini_file.h"
 #include "console/main_window.h"
 #include "railway/sim.h"
 
@@ -14,6 +15,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -35,6 +38,11 @@ bool MozhnoPisat(const std::filesystem::path& p);
 // `pishetsya` tells whether a folder or file can be written.
 MestoNastroek NaitiNastroiki(const std::filesystem::path& programDir, const std::filesystem::path& configDir,
                              const std::function<bool(const std::filesystem::path&)>& pishetsya = MozhnoPisat);
+
+// The warning's text about a settings file whose values or lines could not
+// be used: the file, the keys, the lines, and that the defaults are used
+// and the file is kept.
+std::string TekstOshibokNastroek(const std::filesystem::path& file, const TIniFile::Faults& bad);
 
 class TForm_Nastr final : public QWidget {
 public:
@@ -85,6 +93,20 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // One setting of the file: its key and its control.
+    struct FailNastroika {
+        std::string key;
+        QCheckBox* check;
+        QSpinBox* spin;
+        QSlider* slider;
+        int Znachenie() const;
+        void Ustanovit(int v) const;
+    };
+    // The seventeen settings of the file in the order of reading and
+    // writing: the nine booleans, then the eight integers.
+    std::vector<FailNastroika> FailovyeNastroiki() const;
+    // The warning box about the settings file.
+    void Preduprezhdenie(std::string text);
     void Connect();
     void VsyoVSim();
 

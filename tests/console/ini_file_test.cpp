@@ -76,6 +76,8 @@ TEST(IniFile, WritingChangesOnlyTheValue) {
          "[Setting]\nA=1\r\nB=3\nC=4\n"},
         {"a key at the very end of the file", "[Setting]\r\nA=1", {{"B", "2"}}, "[Setting]\r\nA=1\r\nB=2\r\n"},
         {"an empty value written", "[Setting]\r\nA=\r\n", {{"A", "1"}}, "[Setting]\r\nA=1\r\n"},
+        {"a UTF-8 byte order mark is not part of the first line, and stays", "\xEF\xBB\xBF[Setting]\r\nA=1\r\n",
+         {{"A", "2"}}, "\xEF\xBB\xBF[Setting]\r\nA=2\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -95,11 +97,11 @@ TEST(IniFile, SavedWholeOrNotAtAll) {
     f.WriteBool("Setting", "Dokl", false);
     f.WriteInteger("Setting", "Vid", 2);
     ASSERT_TRUE(f.Save(dir / "Molk.ini"));
-    EXPECT_EQ(TIniFile::Load(dir / "Molk.ini").Text(), "[Setting]\r\nDokl=0\r\nVid=2\r\n");
+    EXPECT_EQ(TIniFile::Load(dir / "Molk.ini")->Text(), "[Setting]\r\nDokl=0\r\nVid=2\r\n");
     EXPECT_FALSE(fs::exists(dir / "Molk.ini.tmp"));
     // A folder that is not there: nothing written, false.
     EXPECT_FALSE(f.Save(dir / "missing" / "Molk.ini"));
-    EXPECT_EQ(TIniFile::Load(dir / "missing" / "Molk.ini").Text(), "");
+    EXPECT_EQ(TIniFile::Load(dir / "missing" / "Molk.ini")->Text(), "");
     fs::remove_all(dir);
 }
 

@@ -59,8 +59,11 @@ public:
 };
 
 struct Window {
-    explicit Window(const std::string& ini, const std::string* save = nullptr)
-        : dir(FreshDir("w")), screen({QSize(1920, 1080)}) {
+    // `prepare` runs once the folder holds the files, before the window
+    // is made: it may change the folder or where the settings file lives.
+    explicit Window(const std::string& ini, const std::string* save = nullptr,
+                    const std::function<void(Window&)>& prepare = {})
+        : dir(FreshDir("w")), mesto{dir / "Molk.ini", dir / "Molk.ini"}, screen({QSize(1920, 1080)}) {
         loaded = railway::testing::LoadTestSection(sim);
         sim.S.dialogs = &boxes;
         sim.Sohr.Papka = dir;
@@ -72,8 +75,9 @@ struct Window {
         }
         if (!ini.empty()) std::ofstream(dir / "Molk.ini", std::ios::binary) << ini;
         panelRead = railway::ReadBmp4File(MOLK_BINARY_DIR "/test_panel/Molk.bmp", panel);
+        if (prepare) prepare(*this);
         form = std::make_unique<TForm1>(sim, screen, nastr);
-        okno = std::make_unique<TForm_Nastr>(*form, sim, nastr, MestoNastroek{dir / "Molk.ini", dir / "Molk.ini"});
+        okno = std::make_unique<TForm_Nastr>(*form, sim, nastr, mesto);
         okno->FormCreate(&panel);
     }
     ~Window() {
@@ -85,6 +89,7 @@ struct Window {
     railway::Rgb Fon() const { return sim.Scheme.Palette[railway::kPalFon]; }
 
     fs::path dir;
+    MestoNastroek mesto;
     railway::Sim sim;
     railway::RecordingDialogs boxes;
     FixedScreen screen;
@@ -180,7 +185,14 @@ TEST(SettingsWindow, TheFileAndWhereEachSettingActs) {
          [](Window& w) {
              EXPECT_EQ(w.okno->SpinEdit_Fon_Green->value(), 128);
              EXPECT_EQ(w.okno->TrackBar_Yarkost->value(), 100);
-             EXPECT_TRUE(w.boxes.shown.empty());
+             ASSERT_EQ(w.boxes.shown.size(), 1u);
+             EXPECT_EQ(w.boxes.shown[0].text,
+                       "Файл настроек " + (w.dir / "Molk.ini").string() +
+                           " повреждён.\r\nНе удалось прочитать значения: Fon_Green, Yarkost.\r\n"
+                           "Не удалось разобрать строки: 1, 3, 4.\r\nВместо них взяты значения по умолчанию. "
+                           "Файл оставлен как есть; при закрытии окна «Настройки» в него будут записаны текущие "
+                           "значения, а неразобранные строки останутся в нём как комментарии.");
+             EXPECT_EQ(Read(w.dir / "Molk.ini"), std::string(kDamaged, sizeof kDamaged - 1));
          }},
     };
     for (const Case& c : cases) {
@@ -190,6 +202,99 @@ TEST(SettingsWindow, TheFileAndWhereEachSettingActs) {
         ASSERT_TRUE(w.panelRead);
         c.check(w);
     }
+}
+
+// A settings file whose values or lines cannot be used is said once at
+// creation, naming the file and the keys or lines, and stays as it was; the
+// window's close then writes the values and keeps every other line.  A
+// file that cannot be read at all is never replaced.
+TEST(SettingsWindow, ADamagedFileIsSaidOnceAndKept) {
+    struct Case {
+        const char* what;
+        std::string ini;
+        const char* said;  // the keys' and lines' part of the warning; null: no warning
+        int red;           // Fon_Red as read
+    };
+    const Case cases[] = {
+        {"values that are no integers", "[Setting]\r\nFon_Red=abc\r\nYarkost=12.5\r\nDokl=\r\nVid=1\r\n",
+         "Не удалось прочитать значения: Dokl, Fon_Red, Yarkost.", 80},
+        {"broken lines in the section, one of them a key without its \"=\"",
+         "; notes\r\n[Setting]\r\nFon_Red=90\r\n#$%^ garbage\r\nYarkost 70\r\n=5\r\n",
+         "Не удалось прочитать значения: Yarkost.\r\nНе удалось разобрать строки: 4, 6.", 90},
+        {"the section's name lost: the keys stand before any section", "Fon_Red=90\r\nVid=1\r\nOther=2\r\n",
+         "Не удалось прочитать значения: Vid, Fon_Red.", 80},
+        {"broken lines of another section are not ours", "[Other]\r\ngarbage\r\n[Setting]\r\nFon_Red=90\r\n",
+         nullptr, 90},
+        {"a UTF-8 byte order mark before the section", "\xEF\xBB\xBF[Setting]\r\nFon_Red=90\r\n", nullptr, 90},
+        {"a value out of range is brought into it without a word", "[Setting]\r\nFon_Red=300\r\n", nullptr, 255},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Window w(c.ini);
+        EXPECT_EQ(w.okno->SpinEdit_Fon_Red->value(), c.red);
+        EXPECT_EQ(Read(w.dir / "Molk.ini"), c.ini);
+        if (!c.said) {
+            EXPECT_TRUE(w.boxes.shown.empty());
+            continue;
+        }
+        ASSERT_EQ(w.boxes.shown.size(), 1u);
+        const railway::BoxRequest& b = w.boxes.shown[0];
+        EXPECT_EQ(b.caption, "Предупреждение");
+        EXPECT_EQ(b.icon, railway::BoxIcon::Warning);
+        EXPECT_EQ(b.text, "Файл настроек " + (w.dir / "Molk.ini").string() + " повреждён.\r\n" + c.said +
+                              "\r\nВместо них взяты значения по умолчанию. Файл оставлен как есть; при закрытии окна "
+                              "«Настройки» в него будут записаны текущие значения, а неразобранные строки "
+                              "останутся в нём как комментарии.");
+        // Closed, the window writes its values over the bad ones, keeps
+        // every other line and turns the broken or misplaced ones into
+        // comments; the file then reads without a word.
+        w.okno->FormClose();
+        const std::string after = Read(w.dir / "Molk.ini");
+        EXPECT_NE(after.find("Fon_Red=" + std::to_string(c.red) + "\r\n"), std::string::npos) << after;
+        EXPECT_NE(after.find("Yarkost=100\r\n"), std::string::npos) << after;
+        for (const char* kept : {"; notes\r\n", "; #$%^ garbage\r\n", "; Yarkost 70\r\n", "; =5\r\n",
+                                 "; Fon_Red=90\r\n; Vid=1\r\nOther=2\r\n"})
+            if (c.ini.find(std::string(kept).substr(2)) != std::string::npos) {
+                EXPECT_NE(after.find(kept), std::string::npos) << kept << " in " << after;
+            }
+        EXPECT_EQ(w.boxes.shown.size(), 1u);
+        Window again(after);
+        EXPECT_EQ(again.okno->SpinEdit_Fon_Red->value(), c.red);
+        EXPECT_TRUE(again.boxes.shown.empty());
+    }
+
+    // A file that cannot be read (here a folder stands in its place): the
+    // defaults, said once, and the close does not replace it.
+    Window w("", nullptr, [](Window& w) { fs::create_directories(w.dir / "Molk.ini" / "inside"); });
+    EXPECT_EQ(w.okno->SpinEdit_Fon_Red->value(), 80);
+    ASSERT_EQ(w.boxes.shown.size(), 1u);
+    EXPECT_EQ(w.boxes.shown[0].caption, "Предупреждение");
+    EXPECT_EQ(w.boxes.shown[0].text, "Не удалось прочитать файл настроек " + (w.dir / "Molk.ini").string() +
+                                         ".\r\nВсе настройки взяты по умолчанию. Файл оставлен как есть и не будет "
+                                         "перезаписан.");
+    w.okno->FormClose();
+    EXPECT_TRUE(fs::is_directory(w.dir / "Molk.ini" / "inside"));
+    ASSERT_EQ(w.boxes.shown.size(), 2u);
+    EXPECT_EQ(w.boxes.shown[1].text, "Настройки не записаны: не удалось прочитать файл " +
+                                         (w.dir / "Molk.ini").string() + ", и он оставлен как есть.");
+}
+
+// A settings file that cannot be written is said; the window has kept
+// the settings, and the file where it was read stays as it was.
+TEST(SettingsWindow, AFileThatCannotBeWrittenIsSaid) {
+    Window w("[Setting]\r\nFon_Red=90\r\n", nullptr, [](Window& w) {
+        std::ofstream(w.dir / "plain") << "a file, not a folder";
+        w.mesto.pisat = w.dir / "plain" / "Molk.ini";
+    });
+    EXPECT_TRUE(w.boxes.shown.empty());
+    w.okno->SpinEdit_Fon_Red->setValue(91);
+    w.okno->FormClose();
+    ASSERT_EQ(w.boxes.shown.size(), 1u);
+    EXPECT_EQ(w.boxes.shown[0].caption, "Предупреждение");
+    EXPECT_EQ(w.boxes.shown[0].text,
+              "Настройки не записаны: не удалось записать файл " + (w.dir / "plain" / "Molk.ini").string() + ".");
+    EXPECT_EQ(Read(w.dir / "Molk.ini"), "[Setting]\r\nFon_Red=90\r\n");
+    EXPECT_EQ(w.okno->Mesto().chitat, w.dir / "Molk.ini");
 }
 
 // The seven run settings: taken from a restored save header (into their
