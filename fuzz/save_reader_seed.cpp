@@ -1,8 +1,8 @@
 // Makes the seeds of the save reader's fuzz target: saves of the built-in
 // section as the program writes them, one at the start of a run and one
-// after two simulated hours with trains queued and on the line and a route
-// set.  Usage: save_reader_seed <folder of data.dat> <output folder>.
-#include "railway/interlocking.h"
+// after two simulated hours with trains queued and on the line, a route
+// set and a command pending, as in the save tests.  Usage: save_reader_seed <folder of data.dat> <output folder>.
+#include "railway/builtin_routes.h"
 #include "railway/load.h"
 #include "railway/save.h"
 #include "railway/step.h"
@@ -45,14 +45,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 10; ++i) Takt(sim);
     bool ok = Write(out / "builtin_start.sav", sim);
     for (long i = 0; i < 2L * 3600 * 10; ++i) Takt(sim);
-    VibrStanz(sim, 7);
-    NajatieKnopki(sim, 31);
-    NajatieKnopki(sim, 41);
-    for (int i = 0; i < 150; ++i) Takt(sim);
-    VibrStanz(sim, 2);
-    NajatieKnopki(sim, 11);
-    NajatieKnopki(sim, 21);
-    Takt(sim);
+    testing::MarshrutyDlyaSohraneniya(sim);
     ok = Write(out / "builtin_two_hours.sav", sim) && ok;
     if (!ok) std::fprintf(stderr, "save_reader_seed: the seeds could not be written to %s\n", argv[2]);
     return ok ? 0 : 1;

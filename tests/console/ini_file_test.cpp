@@ -1,6 +1,7 @@
 // The settings file's reader and writer: values as the ini rules read them,
 // and writes that change only the value written.
 #include "console/ini_file.h"
+#include "railway/temp_files.h"
 
 #include <gtest/gtest.h>
 
@@ -90,9 +91,7 @@ TEST(IniFile, WritingChangesOnlyTheValue) {
 
 TEST(IniFile, SavedWholeOrNotAtAll) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("molk_ini_test_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = railway::testing::FreshDir("ini");
     TIniFile f;
     f.WriteBool("Setting", "Dokl", false);
     f.WriteInteger("Setting", "Vid", 2);

@@ -12,6 +12,7 @@
 #include "railway/save.h"
 #include "railway/scheme_palette.h"
 #include "railway/step.h"
+#include "railway/temp_files.h"
 #include "railway/test_section.h"
 
 #include <QAction>
@@ -26,25 +27,14 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 namespace console {
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path FreshDir(const std::string& name) {
-    static const std::string run = std::to_string(std::random_device{}());
-    fs::path dir = fs::temp_directory_path() / ("molk_settings_test_" + run + "_" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
-std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using railway::testing::FreshDir;
+using railway::testing::Read;
 
 // Records the ranges asked for and draws the scripted values.
 class ScriptRandom final : public railway::IRandom {

@@ -9,6 +9,7 @@
 #include "railway/interlocking.h"
 #include "railway/save.h"
 #include "railway/step.h"
+#include "railway/temp_files.h"
 #include "railway/test_section.h"
 
 #include <QAction>
@@ -18,7 +19,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <stdexcept>
 
 namespace console {
@@ -26,13 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path FreshDir(const std::string& name) {
-    static const std::string run = std::to_string(std::random_device{}());
-    fs::path dir = fs::temp_directory_path() / ("molk_startup_test_" + run + "_" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+using railway::testing::FreshDir;
+using railway::testing::Read;
 
 TEST(StartUp, TheFiveFilesInTheirOrder) {
     struct Case {
@@ -224,8 +219,7 @@ TEST(StartUp, TheCloseSavesTheState) {
         ASSERT_EQ(r.boxes.shown.size(), 2u);
         EXPECT_NE(r.boxes.shown[1].text.find("Файл Save.sav остался от предыдущего сохранения."), std::string::npos);
         EXPECT_TRUE(r.graphs.zakr.empty());
-        std::ifstream in(r.dir / "Save.sav", std::ios::binary);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "previous");
+        EXPECT_EQ(Read(r.dir / "Save.sav"), "previous");
     }
 }
 

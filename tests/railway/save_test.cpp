@@ -12,16 +12,16 @@
 #include "railway/step.h"
 #include "railway/turnaround.h"
 
+#include "builtin_routes.h"
 #include "state_digest.h"
+#include "temp_files.h"
 #include "test_section.h"
 #include "train_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -33,20 +33,9 @@ namespace ts = testing::ts;
 using testing::FirstDifference;
 using testing::SavedStateDigest;
 
-fs::path FreshDir(const std::string& name) {
-    static const std::string run = std::to_string(std::random_device{}());
-    fs::path dir = fs::temp_directory_path() / ("molk_save_test_" + run + "_" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
-std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void Write(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+using testing::FreshDir;
+using testing::Read;
+using testing::Write;
 
 // Writes only the first `limit` bytes of every file and then fails, as a
 // full disk does; with `kill` it stops there by throwing, as if the program
@@ -194,15 +183,7 @@ TEST(SaveFile, SaveLoadSaveAfterADayOnTheBuiltinSection) {
         TRec_Poezd& t = sim.M.Poezd.GetItem(static_cast<long long>(i));
         if (t.Vid == 1 && t.Skor == 0 && t.Sekz_Gol == t.Sekz_Hv && Otcepka(sim, t, 0)) break;
     }
-    // A departure set at Ульт-Ягун, a reception entered at Н-Вартовск II.
-    VibrStanz(sim, 7);
-    NajatieKnopki(sim, 31);
-    NajatieKnopki(sim, 41);
-    for (int i = 0; i < 150; ++i) Takt(sim);
-    VibrStanz(sim, 2);
-    NajatieKnopki(sim, 11);
-    NajatieKnopki(sim, 21);
-    Takt(sim);
+    testing::MarshrutyDlyaSohraneniya(sim);
 
     int on_line = 0, queued = 0, standing = 0;
     for (std::size_t i = 0; i < sim.M.Poezd.Count(); ++i) {
