@@ -279,25 +279,28 @@ void TForm1::ProrisMnemoshemi(const railway::Raster& panel) {
         N[1]->setVisible(false);
         UpdateMenuBar();
         if (nastr_.CheckBox_Ne_skrivat_menu && geom_.border) {
-            if (!geom_.vScroll && geom_.monitor.height() > h + 1) {
-                setFixedSize(width(), height() + Vis_Menu);
-                outer_.rheight() += Vis_Menu;
-                // On the second monitor the window stands on the screen's
-                // bottom edge: it grows upwards, and the black filler with it.
-                if (Dva_Monitora == 1) {
-                    move(x(), y() - Vis_Menu);
-                    geom_.pos.ry() -= Vis_Menu;
-                    if (Chern_Forma) {
-                        geom_.fillerRect.setHeight(geom_.fillerRect.height() - Vis_Menu);
-                        Chern_Forma->setGeometry(geom_.fillerRect);
-                    }
-                }
-            }
+            if (!geom_.vScroll && geom_.monitor.height() > h + 1) IzmenitVisotu(Vis_Menu);
             for (int i = 1; i <= 7; ++i) N[static_cast<std::size_t>(i)]->setVisible(true);
             UpdateMenuBar();
         }
     }
     laidOut_ = true;
+}
+
+// The permanent menu makes the window taller (or, switched off, shorter)
+// by the menu bar.  On the second monitor the window stands on the
+// screen's bottom edge: it grows or shrinks at its top, and the black
+// filler above it with it.
+void TForm1::IzmenitVisotu(int dy) {
+    setFixedSize(width(), height() + dy);
+    outer_.rheight() += dy;
+    if (Dva_Monitora != 1) return;
+    move(x(), y() - dy);
+    geom_.pos.ry() -= dy;
+    if (Chern_Forma) {
+        geom_.fillerRect.setHeight(geom_.fillerRect.height() - dy);
+        Chern_Forma->setGeometry(geom_.fillerRect);
+    }
 }
 
 // In the borderless window the spacer item pushes minimize and close to the
@@ -499,21 +502,7 @@ void TForm1::PostoyannoeMenu(bool on) {
         }
     }
     const bool vScroll = Scroll->verticalScrollBar()->isVisible() || geom_.vScroll;
-    if (!vScroll) {
-        const int dy = on ? Vis_Menu : -Vis_Menu;
-        setFixedSize(width(), height() + dy);
-        outer_.rheight() += dy;
-        // On the second monitor the window stands on the screen's bottom
-        // edge and grows or shrinks at its top, the black filler with it.
-        if (Dva_Monitora == 1) {
-            move(x(), y() - dy);
-            geom_.pos.ry() -= dy;
-            if (Chern_Forma) {
-                geom_.fillerRect.setHeight(geom_.fillerRect.height() - dy);
-                Chern_Forma->setGeometry(geom_.fillerRect);
-            }
-        }
-    }
+    if (!vScroll) IzmenitVisotu(on ? Vis_Menu : -Vis_Menu);
     for (int i = 10; i >= 1; --i) N[static_cast<std::size_t>(i)]->setVisible(on && i <= 7);
     UpdateMenuBar();
 }

@@ -162,6 +162,7 @@ private:
     void CreateButtons();
     void UpdateMenuBar();
     void MoveAll(int dy);
+    void IzmenitVisotu(int dy);
     void PadMenu();
 
     railway::Sim& sim_;
