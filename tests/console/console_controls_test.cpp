@@ -80,11 +80,6 @@ struct Console : console_test::OknoPulta {
         const railway::SimClock& c = sim.Clock;
         return ((static_cast<long>(c.Chas) * 60 + c.Min) * 60 + c.Sek) * 10 + c.Desyat_Sek;
     }
-    // 100 ms of real time pass, and the clock timer has had its events.
-    void RealTenth() {
-        ticks.now += 100;
-        QTest::qWait(15);
-    }
 };
 
 TEST(ConsoleControls, StationSelectedByKeyButtonAndScheme) {

@@ -36,9 +36,22 @@ struct OknoPulta {
         form->show();
         form->activateWindow();
         active = QTest::qWaitForWindowActive(form.get());
+        // Counted after the form's own connection, so a counted event has
+        // already run the form's step.
+        QObject::connect(&form->Timer1, &QTimer::timeout, [this] { ++timerEvents; });
         railway::StartClock(sim);
     }
     bool Ready() const { return loaded && panelRead && active; }
+    // 100 ms of real time pass, and the clock timer has had its events:
+    // while it runs, at least one of them after the tick moved (a loaded
+    // machine may not give the process its 15 ms in time).
+    void RealTenth() {
+        ticks.now += 100;
+        const long before = timerEvents;
+        QTest::qWait(15);
+        for (int i = 0; i < 1000 && form->Timer1.isActive() && timerEvents == before; ++i) QTest::qWait(5);
+    }
+    long timerEvents = 0;
 
     railway::ManualTicks ticks{1000};
     railway::RecordingDialogs dialogs;
