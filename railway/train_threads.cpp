@@ -50,6 +50,7 @@ struct Nitka {
 
     void Opozdanie(int key, int x, int y);
     void Peresechenie(int key, int y);
+    void LiniyaStoyanki();
     void Stoyanka();
     void Sostoyanie0(int stanz, int svob);
     void Sostoyanie1(int svob);
@@ -118,8 +119,8 @@ void Nitka::Peresechenie(int key, int y) {
     Tochka(x + 3, yk);
 }
 
-// Extends the standing line to the current minute.
-void Nitka::Stoyanka() {
+// The standing line from the thread's last point to the current minute.
+void Nitka::LiniyaStoyanki() {
     const int y = t.GID_Y;
     c.MoveTo(t.GID_X, y);
     if (t.GID_X > xn) {
@@ -133,6 +134,12 @@ void Nitka::Stoyanka() {
     } else {
         Linia(xn, y);
     }
+}
+
+// Extends the standing line to the current minute.
+void Nitka::Stoyanka() {
+    const int y = t.GID_Y;
+    LiniyaStoyanki();
     if (stoyal) {
         put = 0;
         Peresechenie(SzadiGolovy(), y);
@@ -238,9 +245,11 @@ void Nitka::Sostoyanie2() {
     const int y = t.GID_Y;
     const int nachalo = Okrugl((now - t.GID_Minut) / 10.0 * 18.0 + 120.0);  // x where the stand began
     if (st == t.St_Nazn) {
-        // The thread ends at the destination.
-        c.MoveTo(t.GID_X, y);
-        Linia(xn, y);
+        // The thread ends at the destination.  A train that leaves in the
+        // first second of the day, before its stand was carried over
+        // midnight, has its last point at the day's end: its line goes on
+        // over 00:00 as a stand's does, not back across the whole sheet.
+        LiniyaStoyanki();
         if (t.GID_Metka == 0)
             Nomer(nachalo, y - 12);
         else if (Okrugl((t.GID_Metka - 1) / 10.0 * 18.0) > 7 * n)

@@ -242,31 +242,47 @@ TEST(ThreadPixels, EmptyWagonsGetASecondLine) {
 }
 
 TEST(ThreadPixels, AThreadEndsAtTheDestination) {
-    for (int nazn : {2, 3}) {
-        SCOPED_TRACE(nazn);
+    struct Case {
+        const char* what;
+        int nazn, min;  // destination, minutes of the day now
+        int gidX;       // the stand's last point
+    };
+    const Case cases[] = {
+        {"at its destination", 2, 660, 1300},
+        {"going on", 3, 660, 1300},
+        // Its stand last carried on at 23:59, it leaves in the first second
+        // of the day: the line goes on over midnight, not back across the sheet.
+        {"at its destination at 00:00", 2, 0, XMinut(23 * 60 + 59)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         Grafiki g("molk_thread_end");
-        Vremya(g.sim, 11, 0);
+        Vremya(g.sim, c.min / 60, c.min % 60);
         // Stood on station 2's track I; its head now on the switch beyond.
         TRec_Poezd& t = Poezd(g.sim, 1, 0, 2001, 1, ts::St2_Sw4);
-        t.St_Nazn = static_cast<std::uint8_t>(nazn);
+        t.St_Nazn = static_cast<std::uint8_t>(c.nazn);
         t.GID_Sost = 2;
-        t.GID_X = 1300;
+        t.GID_X = static_cast<std::uint16_t>(c.gidX);
         t.GID_Y = 244;
         t.GID_Metka = 1;
         t.GID_Minut = 20;
         g.svyaz->Ris_Nit_GID(t, 0, 0, 3);
         const QImage& img = g.GID();
-        const int xn = XMinut(660);
+        const int xn = XMinut(c.min);
         EXPECT_EQ(t.GID_Sost, 0);
         EXPECT_EQ(Px(img, xn - 1, 244), kVgaBlack) << "the standing line to now";
         // Only a train going on crosses the rest of the station and gets its stub.
-        EXPECT_EQ(Px(img, xn, 250) == kVgaBlack, nazn != 2);
-        EXPECT_EQ(Px(img, xn + 1, 259) == kVgaBlack, nazn != 2);
-        if (nazn == 2) {
-            EXPECT_EQ(t.GID_X, 1300) << "the thread's end is not moved";
+        EXPECT_EQ(Px(img, xn, 250) == kVgaBlack, c.nazn != 2);
+        EXPECT_EQ(Px(img, xn + 1, 259) == kVgaBlack, c.nazn != 2);
+        if (c.nazn == 2) {
+            EXPECT_EQ(t.GID_X, c.gidX) << "the thread's end is not moved";
         } else {
             EXPECT_EQ(t.GID_X, xn + 3);
             EXPECT_EQ(t.GID_Y, 267);
+        }
+        if (c.gidX > xn) {
+            EXPECT_EQ(Px(img, 2711, 244), kVgaBlack) << "on to 24:00";
+            EXPECT_EQ(Schet(img, QRect(xn + 10, 243, 2700 - xn - 10, 2), kVgaBlack), 0) << "nothing across the day";
         }
     }
 }
