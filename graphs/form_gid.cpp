@@ -195,7 +195,7 @@ void TForm_GID::MouseMove(Qt::KeyboardModifiers mods, QPoint p) {
         KvadratLastika(p, false);
         lastikC_ = p;
     }
-    PodskazkaPriDvijenii(mods, p);
+    PodskazkaPriDvijenii(mods & Qt::ControlModifier, p);
 }
 
 void TForm_GID::MouseUp(QPoint p) {

@@ -220,8 +220,8 @@ void OknoGrafika::MouseDown(Qt::MouseButton b, Qt::KeyboardModifiers mods, QPoin
     NachatTashchit(p);
 }
 
-void OknoGrafika::PodskazkaPriDvijenii(Qt::KeyboardModifiers mods, QPoint p) {
-    if (!(mods & Qt::ControlModifier) && !poslMysh_.isNull() && poslMysh_ != p) {
+void OknoGrafika::PodskazkaPriDvijenii(bool ctrl, QPoint p) {
+    if (!ctrl && !poslMysh_.isNull() && poslMysh_ != p) {
         poslMysh_ = p;
         const QPoint c = QCursor::pos();
         if (std::abs(c.x() - yakorPodskazki_.x()) > kRadiusPodskazki ||
@@ -239,9 +239,10 @@ void OknoGrafika::PodskazkaPriDvijenii(Qt::KeyboardModifiers mods, QPoint p) {
 }
 
 void OknoGrafika::MouseMove(Qt::KeyboardModifiers mods, QPoint p) {
+    (void)mods;  // Ctrl has no meaning here: the hint comes with it too
     if (!isActiveWindow()) return;
     if (tashchit_) TashchitDo(p);
-    PodskazkaPriDvijenii(mods, p);
+    PodskazkaPriDvijenii(false, p);
 }
 
 void OknoGrafika::MouseUp(QPoint p) {

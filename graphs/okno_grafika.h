@@ -115,8 +115,9 @@ protected:
     void NachatTashchit(QPoint p);
     void TashchitDo(QPoint p);
     void KonecTashchit(QPoint p);
-    // The hint's part of a mouse move.
-    void PodskazkaPriDvijenii(Qt::KeyboardModifiers mods, QPoint p);
+    // The hint's part of a mouse move; ctrl: Ctrl is held for a line of
+    // the drawing layer, and no hint is looked for.
+    void PodskazkaPriDvijenii(bool ctrl, QPoint p);
     void PridvinutParu(int vertNach);
 
     bool event(QEvent* e) override;

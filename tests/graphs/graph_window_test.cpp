@@ -128,6 +128,10 @@ TEST(GraphWindows, HintWhereTheMouseRests) {
     EXPECT_TRUE(w.TimerHint.isActive());
     QTest::qWait(700);
     EXPECT_EQ(w.TekstPodskazki(), QStringLiteral("10:50  Лесная  2-й путь"));
+    // With Ctrl held (a line of the drawing layer) no hint is looked for.
+    w.TimerHint.stop();
+    w.MouseMove(Qt::ControlModifier, {1300, 255});
+    EXPECT_FALSE(w.TimerHint.isActive());
     // The normative graph: at station 2's line (200).
     graphs::TForm_GDP& n = *g.gdp;
     Pokazat(n);
@@ -136,6 +140,10 @@ TEST(GraphWindows, HintWhereTheMouseRests) {
     n.MouseMove(Qt::NoModifier, {1290, 196});
     QTest::qWait(700);
     EXPECT_EQ(n.TekstPodskazki(), QStringLiteral("10:50  Лесная"));
+    // Ctrl means nothing there: the hint follows the mouse all the same.
+    n.MouseMove(Qt::ControlModifier, {1308, 196});
+    QTest::qWait(700);
+    EXPECT_EQ(n.TekstPodskazki(), QStringLiteral("11:00  Лесная"));
 }
 
 TEST(GraphWindows, KeysAndDraggingScrollBothInStep) {
