@@ -62,6 +62,13 @@ OknoGrafika::OknoGrafika(railway::Sim& s, const railway::GrafList& list, std::fi
     polotno_ = new Polotno(*this);
     scroll_->setWidget(polotno_);
     lay->addWidget(scroll_);
+    // The wheel scrolls by the window's own actions (the program's wheel
+    // hook), in step with the other graph; the scroll area must not scroll
+    // by itself as well.
+    for (QObject* o : {static_cast<QObject*>(scroll_), static_cast<QObject*>(scroll_->viewport()),
+                       static_cast<QObject*>(scroll_->horizontalScrollBar()),
+                       static_cast<QObject*>(scroll_->verticalScrollBar())})
+        o->installEventFilter(this);
     setWindowState(Qt::WindowMaximized);
 
     TimerHint.setInterval(500);
@@ -292,6 +299,11 @@ void OknoGrafika::FormDeactivate() {
     QToolTip::hideText();
     TimerHint.stop();
     TimerHintHide.stop();
+}
+
+bool OknoGrafika::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::Wheel) return true;
+    return QWidget::eventFilter(watched, e);
 }
 
 bool OknoGrafika::event(QEvent* e) {

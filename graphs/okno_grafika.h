@@ -121,6 +121,7 @@ protected:
     void PridvinutParu(int vertNach);
 
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
     bool tashchit_ = false;

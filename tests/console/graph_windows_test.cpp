@@ -105,6 +105,12 @@ TEST(GraphWindowsInTheProgram, TogglesExclusionKeysAndWheel) {
                       Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(gid.windowHandle(), &wheel);
     EXPECT_EQ(gid.VertScroll()->value(), 100);
+    // The window system then hands the turn to the widget under the
+    // cursor: the sheet does not scroll by itself as well.
+    QWheelEvent dalshe(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                       Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(gid.Soderjimoe()->parentWidget(), &dalshe);
+    EXPECT_EQ(gid.VertScroll()->value(), 100);
 
     // The grave-accent key pressed in it shows the normative graph, which
     // hides the executed one when it becomes active.
