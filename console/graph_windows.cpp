@@ -9,6 +9,12 @@
 
 namespace console {
 
+void RazmestitGrafiki(graphs::OknoGrafika& gid, graphs::OknoGrafika& gdp, bool bezZagolovka, QRect ekran,
+                      int visotaEkrana, int visotaGlavnogo) {
+    gid.Razmestit(bezZagolovka && visotaEkrana >= 1080, ekran, visotaGlavnogo);
+    gdp.Razmestit(false, ekran, visotaGlavnogo);
+}
+
 OknaGrafikov::OknaGrafikov(TForm1& form, railway::Sim& sim, WindowSettings& nastr, const std::filesystem::path& papka)
     : form_(form) {
     gid_ = std::make_unique<graphs::TForm_GID>(sim, papka);
@@ -16,9 +22,10 @@ OknaGrafikov::OknaGrafikov(TForm1& form, railway::Sim& sim, WindowSettings& nast
     svyaz_ = std::make_unique<graphs::SvyazGrafikov>(*gid_, *gdp_);
     form.Grafiki.graphs.push_back(svyaz_.get());
 
-    const QRect ekran = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect();
+    const QScreen* s = QGuiApplication::primaryScreen();
+    RazmestitGrafiki(*gid_, *gdp_, nastr.CheckBox_Bez_Zagol, s ? s->availableGeometry() : QRect(),
+                     s ? s->geometry().height() : 0, form.frameGeometry().height());
     for (graphs::OknoGrafika* w : {static_cast<graphs::OknoGrafika*>(gid_.get()), static_cast<graphs::OknoGrafika*>(gdp_.get())}) {
-        w->Razmestit(nastr.CheckBox_Bez_Zagol, ekran, form.frameGeometry().height());
         w->OtklGorKlav = [&form] {
             if (form.Pult) form.Pult->OtklGorKlav();
         };

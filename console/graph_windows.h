@@ -14,6 +14,14 @@
 
 namespace console {
 
+// The places of the graph windows on a screen of the given full height
+// whose free area is ekran: the executed graph under the main window when
+// that window has no title bar ("Окно схемы без заголовка") and the screen
+// is at least 1080 px high, otherwise maximized; the normative graph always
+// maximized.
+void RazmestitGrafiki(graphs::OknoGrafika& gid, graphs::OknoGrafika& gdp, bool bezZagolovka, QRect ekran,
+                      int visotaEkrana, int visotaGlavnogo);
+
 class OknaGrafikov {
 public:
     // The pictures are read from (and written to) papka.

@@ -86,8 +86,8 @@ OknoGrafika::OknoGrafika(railway::Sim& s, const railway::GrafList& list, std::fi
 
 OknoGrafika::~OknoGrafika() = default;
 
-void OknoGrafika::Razmestit(bool bezZagolovka, QRect ekran, int visotaGlavnogo) {
-    if (bezZagolovka && ekran.height() >= 1080) {
+void OknoGrafika::Razmestit(bool podGlavnym, QRect ekran, int visotaGlavnogo) {
+    if (podGlavnym) {
         setWindowState(Qt::WindowNoState);
         setGeometry(ekran.left(), ekran.top() + visotaGlavnogo, ekran.width(), ekran.height() - visotaGlavnogo);
     } else {

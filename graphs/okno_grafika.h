@@ -96,9 +96,9 @@ public:
     const QString& TekstPodskazki() const { return podskazka_; }
     QTimer TimerHint, TimerHintHide;
 
-    // The window's placement: maximized, or under a main window without a
-    // title bar on a screen at least 1080 px high.
-    void Razmestit(bool bezZagolovka, QRect ekran, int visotaGlavnogo);
+    // The window's placement on the screen's free area ekran: maximized, or
+    // (podGlavnym) under the main window, whose height is given.
+    void Razmestit(bool podGlavnym, QRect ekran, int visotaGlavnogo);
 
     // Paints the sheet part r on p (the content widget's paint).
     void Risovat(QPainter& p, const QRect& r);

@@ -146,3 +146,37 @@ TEST(GraphWindowsInTheProgram, TogglesExclusionKeysAndWheel) {
 }
 
 }  // namespace
+
+namespace {
+
+// Under a main window without a title bar on a screen 1080 px high (its
+// free area less a panel) only the executed graph stands below the main
+// window; the normative graph is always maximized.
+TEST(GraphWindowsInTheProgram, PlacesOfTheGraphWindows) {
+    struct Case {
+        const char* what;
+        bool bezZagolovka;
+        int visotaEkrana;
+        bool gidPodGlavnym;
+    };
+    const Case cases[] = {
+        {"without a title bar, 1080 px", true, 1080, true},
+        {"without a title bar, a lower screen", true, 1024, false},
+        {"with a title bar", false, 1080, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Programma p;
+        graphs::TForm_GID& gid = p.okna->Form_GID();
+        graphs::TForm_GDP& gdp = p.okna->Form_GDP();
+        console::RazmestitGrafiki(gid, gdp, c.bezZagolovka, QRect(0, 0, 1920, c.visotaEkrana - 40), c.visotaEkrana,
+                                  700);
+        EXPECT_EQ(gid.windowState().testFlag(Qt::WindowMaximized), !c.gidPodGlavnym);
+        if (c.gidPodGlavnym) {
+            EXPECT_EQ(gid.geometry().top(), 700);
+        }
+        EXPECT_TRUE(gdp.windowState().testFlag(Qt::WindowMaximized));
+    }
+}
+
+}  // namespace
