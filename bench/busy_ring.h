@@ -32,7 +32,9 @@ struct Kolco {
 };
 constexpr Kolco kKolca[] = {{kDlinyDlinnye, 6}, {kDlinySKorotkimi, 12}};
 
-inline std::string TekstSKolcom(const Kolco& k) {
+// The test section's text with the ring's sections added; with
+// ogranicheniya every twelfth of them is limited to 60 km/h.
+inline std::string TekstSKolcom(const Kolco& k, bool ogranicheniya = true) {
     std::string text = railway::testing::kTestSectionText;
     const std::string header = "2, 3, 5, 21, 0, 10";
     const std::size_t h = text.find(header);
@@ -42,7 +44,7 @@ inline std::string TekstSKolcom(const Kolco& k) {
     for (int i = 0; i < kKolco; ++i) {
         const int prev = kPervaya + (i + kKolco - 1) % kKolco;
         const int next = kPervaya + (i + 1) % kKolco;
-        const int speed = (i % 12 == 4) ? 60 : 100;  // a section of 60 km/h now and then
+        const int speed = (ogranicheniya && i % 12 == 4) ? 60 : 100;  // a section of 60 km/h now and then
         ring += "0, " + std::to_string(prev) + ", 0, 0, " + std::to_string(next) + ", 0, " +
                 std::to_string(k.Dlina(i)) + ", 0, 0, 0, " + std::to_string(speed) + ", 80, 0\n";
     }
@@ -53,16 +55,18 @@ inline std::string TekstSKolcom(const Kolco& k) {
 }
 
 // Trains as formation puts them on the line, one in every few sections of
-// 1 km or more, all running in direction 1.
-inline void PostavitPoezda(Sim& sim, const Kolco& k) {
+// 1 km or more (but none on a ring section for which propustit is true),
+// all running in direction 1, their consist kinds in turn.
+inline void PostavitPoezda(Sim& sim, const Kolco& k, bool (*propustit)(int) = nullptr) {
     int placed = 0;
     for (int i = 0, next = 0; i < kKolco && placed < kPoezda; ++i) {
-        if (k.Dlina(i) < 1000 || i < next) continue;
+        if (k.Dlina(i) < 1000 || i < next || (propustit && propustit(i))) continue;
         next = i + 3;
         const int vid = 1 + placed % 4;
         auto t = std::make_unique<TRec_Poezd>();
         t->Vid = static_cast<std::uint8_t>(vid);
         t->Napr = 1;
+        t->Tip = static_cast<std::uint8_t>(placed % 12);
         t->Dlina = vid == 1 ? 140 * 60 : vid == 2 ? 250 * 12 + 180 : vid == 3 ? 250 * 8 + 180 : 360;
         t->Ves = static_cast<std::uint8_t>(vid == 1 ? 40 : vid == 2 ? 8 : vid == 3 ? 5 : 0);
         t->Nomer = static_cast<std::uint16_t>(vid == 1 ? 2001 + 2 * placed : vid == 2 ? 601 + 2 * placed

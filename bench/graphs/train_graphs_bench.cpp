@@ -8,19 +8,15 @@
 // along the leg.  The windows are not shown: the cost measured is the
 // drawing into the pictures, which the windows copy to the screen at screen
 // pace only.
+#include "busy_ring.h"
 #include "graphs/form_gdp.h"
 #include "graphs/form_gid.h"
 #include "graphs/svyaz_grafikov.h"
-#include "railway/dynamics.h"
-#include "railway/indication.h"
-#include "railway/load.h"
 #include "railway/sim.h"
 #include "railway/step.h"
-#include "test_section.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -28,37 +24,25 @@
 
 namespace {
 
+using busy::kKolco;
+using busy::kPervaya;
 using railway::Sim;
-using railway::TRec_Poezd;
 
-constexpr int kPervaya = 21;  // first section of the ring
-constexpr int kKolco = 160;   // sections of the ring
-constexpr int kPoezda = 48;
-constexpr int kDliny[] = {1500, 1200, 2000, 1400, 1800, 1000};  // metres, in turn
 constexpr int kShagovVChas = 36000;
+const busy::Kolco& kDlinnoe = busy::kKolca[0];  // the ring of long sections
 
-int Dlina(int i) { return kDliny[i % 6]; }
 bool Put(int i) { return i % 8 == 4; }            // every eighth section a station track
 int StanciyaPuti(int i) { return 1 + (i / 8) % 3; }
 
+// The ring without speed limits, its station tracks as rows of [Data_Put]
+// after their stations' own tracks.
 std::string Tekst() {
-    std::string text = railway::testing::kTestSectionText;
+    std::string text = busy::TekstSKolcom(kDlinnoe, false);
     auto zamenit = [&](const std::string& old, const std::string& now) {
         const std::size_t at = text.find(old);
         if (at == std::string::npos) throw std::runtime_error("not in the test section: " + old);
         text.replace(at, old.size(), now);
     };
-    zamenit("2, 3, 5, 21, 0, 10", "2, 3, 5, " + std::to_string(kPervaya + kKolco) + ", 0, 10");
-    std::string ring;
-    for (int i = 0; i < kKolco; ++i) {
-        const int prev = kPervaya + (i + kKolco - 1) % kKolco;
-        const int next = kPervaya + (i + 1) % kKolco;
-        ring += "0, " + std::to_string(prev) + ", 0, 0, " + std::to_string(next) + ", 0, " + std::to_string(Dlina(i)) +
-                ", 0, 0, 0, 100, 80, 0\n";
-    }
-    const std::size_t at = text.find("\n[Data_Ost_Lok]");
-    if (at == std::string::npos) throw std::runtime_error("[Data_Ost_Lok] not found");
-    text.insert(at + 1, ring + "\n");
     // The ring's station tracks, each with its station's other tracks.
     std::string rows[4];
     for (int i = 0; i < kKolco; ++i)
@@ -72,38 +56,6 @@ std::string Tekst() {
     return text;
 }
 
-void PostavitPoezda(Sim& sim) {
-    int placed = 0;
-    for (int i = 0, next = 0; i < kKolco && placed < kPoezda; ++i) {
-        if (Dlina(i) < 1000 || i < next || Put(i)) continue;
-        next = i + 3;
-        const int vid = 1 + placed % 4;
-        auto t = std::make_unique<TRec_Poezd>();
-        t->Vid = static_cast<std::uint8_t>(vid);
-        t->Napr = 1;
-        t->Tip = static_cast<std::uint8_t>(placed % 12);
-        t->Dlina = static_cast<std::uint16_t>(vid == 1 ? 140 * 60 : vid == 2 ? 250 * 12 + 180 : vid == 3 ? 250 * 8 + 180 : 360);
-        t->Ves = static_cast<std::uint8_t>(vid == 1 ? 40 : vid == 2 ? 8 : vid == 3 ? 5 : 0);
-        t->Nomer = static_cast<std::uint16_t>(vid == 1 ? 2001 + 2 * placed : vid == 2 ? 601 + 2 * placed
-                                                         : vid == 3 ? 6001 + 2 * placed : 4001 + 2 * placed);
-        const unsigned s = static_cast<unsigned>(kPervaya + i);
-        t->Sekz_Gol = t->Sekz_Hv = static_cast<std::uint16_t>(s);
-        t->Do_Konca_Gol = 100;
-        t->Do_Konca_Hv = static_cast<std::uint16_t>(100 + t->Dlina);
-        t->Skor_Max = 222;
-        t->Polog = 2000000000 - 1000000 * placed;
-        t->Zapas_Par = static_cast<std::uint8_t>(sim.Random(18) + 5);
-        t->Ogr_Par = t->Zapas_Par;
-        t->Zaderjka = static_cast<std::uint8_t>(sim.Random(20) + 10);
-        t->Faza = static_cast<std::uint8_t>(placed % 10);
-        railway::Ust_Dinamiku(*t, 2, *sim.S.random);
-        sim.M.Poezd.Add(std::move(t));
-        railway::UstSostSekz(sim, static_cast<int>(s), railway::kSekzZanNechet);
-        ++placed;
-    }
-    if (placed < kPoezda) throw std::runtime_error("the ring holds too few trains");
-}
-
 // The line at 08:00 with its trains under way after ten simulated minutes.
 void Prigotovit(Sim& sim) {
     if (!railway::LoadSectionText(sim, railway::testing::Utf8ToCp866(Tekst())))
@@ -111,7 +63,7 @@ void Prigotovit(Sim& sim) {
     sim.CheckBox_Dokl = false;
     railway::UstVremya(sim.Clock, 8, 0, 0, 0);
     railway::StartClock(sim);
-    PostavitPoezda(sim);
+    busy::PostavitPoezda(sim, kDlinnoe, Put);
     for (int i = 0; i < 6000; ++i) railway::Takt(sim);
 }
 
