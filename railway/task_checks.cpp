@@ -11,6 +11,7 @@
 #include "railway/track_names.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 namespace railway {
@@ -77,6 +78,42 @@ std::string PeregZanyat(Sim& sim, const TRec_Peregon& p, int napr) {
 }
 
 const char* ZatorIngu() { return "Невозможно отправить состав, т.к. \n\rна рзд Ингуягун образуется затор."; }
+
+// A record of those given already has a task (one may have been given while
+// steps ran under a question): the officer is busy with it.
+bool UjeVypolnyaetsya(Sim& sim, std::initializer_list<const TRec_Zadan_DSP*> zapisi) {
+    for (const TRec_Zadan_DSP* z : zapisi) {
+        if (z->Put == 0) continue;
+        Oshibka(sim, "Задание уже выполняется");
+        return true;
+    }
+    return false;
+}
+
+// The track's occupant runs against the train to be received: refused.
+bool VstrechnyiNaPuti(Sim& sim, const TRec_Sekziya& sek, int chetnost, const std::string& put_s) {
+    if (sek.Napr == chetnost) return false;
+    Oshibka(sim, put_s + (chetnost == 0 ? " занят нечетным" : " занят четным"));
+    return true;
+}
+
+const char* const kPosleOsvobojdeniya = "\r\nПринять состав после его освобождения?";
+
+// A task written into its record: the track, the train's parity, the duty
+// officer's delay (drawn by the caller first) and a random phase.
+void Zapisat(Sim& sim, TRec_Zadan_DSP& z, int put, int chetnost, int taimer) {
+    z.Put = Bait(put);
+    z.Chetnost = Bait(chetnost);
+    z.Taimer = Bait(taimer);
+    z.Faza = Bait(sim.Random(10));
+}
+
+// The delay of a reception: 5 to 20 s while the train is near (its approach
+// taken, or no approach given), else 5 to 80 s.
+int ZaderjkaPriema(Sim& sim, int podhod1, int podhod2, bool bez_podhoda_blizko) {
+    const bool blizko = (bez_podhoda_blizko && podhod1 == 0) || Sost(sim, podhod1) != 0 || Sost(sim, podhod2) != 0;
+    return 5 + sim.Random(blizko ? 16 : 76);
+}
 
 // Checks of a departure from the dialog: the track and the train on it or
 // approaching it.  False after a refusal, which has been shown.
@@ -218,10 +255,7 @@ bool Vsp_Zadan_DSP_otpr(Sim& sim, int stanz, int napr, int pereg, int rejim, int
         if (rejim != kRejimDialog) return true;
     }
 
-    z.Put = Bait(put);
-    z.Chetnost = z.Napr;
-    z.Taimer = Bait(5 + sim.Random(16));
-    z.Faza = Bait(sim.Random(10));
+    Zapisat(sim, z, put, z.Napr, 5 + sim.Random(16));
     z.Taimer_Avto = 0;
     ObnovitSpisokZadanii(sim);
     if (rejim == kRejimDialog) Soobshenie(sim, "Задание принято");
@@ -232,40 +266,26 @@ bool Vsp_Zadan_DSP_priem(Sim& sim, int stanz, int put, int zapis, int podhod1, i
     TRec_Zadan_DSP* zp = Gorlovina(sim, zapis);
     if (!zp || !SekziyaEst(sim, podhod1) || !SekziyaEst(sim, podhod2)) return false;
     TRec_Zadan_DSP& z = *zp;
-    if (z.Put != 0) {
-        Oshibka(sim, "Задание уже выполняется");
-        return false;
-    }
+    if (UjeVypolnyaetsya(sim, {&z})) return false;
     if (put <= 0 || put > 255) return false;
     const int S = SekziyaPuti(sim, stanz, put);
     if (S == 0) return false;
     // The track as it stands when the dispatcher asks.
     const TRec_Sekziya sek = sim.M.Sekziya.GetItem(S);
     const std::string put_s = Put_Str(sim, put, "*-й");
-    const std::string posle = "\r\nПринять состав после его освобождения?";
     if (sek.Sost == 1) {
         if (sek.Manevr == 1) {
-            if (!Vopros(sim, put_s + " занят маневровым" + posle)) return false;
+            if (!Vopros(sim, put_s + " занят маневровым" + kPosleOsvobojdeniya)) return false;
         } else if (sek.Napr == chetnost) {
-            if (!Vopros(sim, put_s + " занят" + posle)) return false;
+            if (!Vopros(sim, put_s + " занят" + kPosleOsvobojdeniya)) return false;
         }
-        if (sek.Napr != chetnost) {
-            Oshibka(sim, put_s + (chetnost == 0 ? " занят нечетным" : " занят четным"));
-            return false;
-        }
+        if (VstrechnyiNaPuti(sim, sek, chetnost, put_s)) return false;
     } else if (sek.Sost == 2) {
-        if (!Vopros(sim, put_s + " под маршрутом" + posle)) return false;
+        if (!Vopros(sim, put_s + " под маршрутом" + kPosleOsvobojdeniya)) return false;
     }
     // Steps ran under the question; the throat may have a task by now.
-    if (z.Put != 0) {
-        Oshibka(sim, "Задание уже выполняется");
-        return false;
-    }
-    const bool blizko = podhod1 == 0 || Sost(sim, podhod1) != 0 || Sost(sim, podhod2) != 0;
-    z.Put = Bait(put);
-    z.Chetnost = Bait(chetnost);
-    z.Taimer = Bait(5 + sim.Random(blizko ? 16 : 76));
-    z.Faza = Bait(sim.Random(10));
+    if (UjeVypolnyaetsya(sim, {&z})) return false;
+    Zapisat(sim, z, put, chetnost, ZaderjkaPriema(sim, podhod1, podhod2, true));
     z.Taimer_Avto = 0;
     ObnovitSpisokZadanii(sim);
     Soobshenie(sim, "Задание принято");
@@ -279,10 +299,7 @@ bool Vsp_Zadan_DSP_proh(Sim& sim, int stanz, int put, int priem, int otpr, int g
     if (!zo || !GruppaEst(sim, gruppa1, false) || !GruppaEst(sim, gruppa2, true) || !PeregEst(sim, pereg) ||
         !SekziyaEst(sim, podhod1) || !SekziyaEst(sim, podhod2))
         return false;
-    if (zp->Put != 0 || zo->Put != 0) {
-        Oshibka(sim, "Задание уже выполняется");
-        return false;
-    }
+    if (UjeVypolnyaetsya(sim, {zp, zo})) return false;
     if (put <= 0 || put > 255) return false;
     const int S = SekziyaPuti(sim, stanz, put);
     if (S == 0) return false;
@@ -297,7 +314,7 @@ bool Vsp_Zadan_DSP_proh(Sim& sim, int stanz, int put, int priem, int otpr, int g
     const std::string naprohod = "\r\nПринять состав напроход после его освобождения?";
     if (sek.Sost == 1) {
         if (sek.Manevr == 1) {
-            if (!Vopros(sim, put_s + " занят маневровым\r\nПринять состав после его освобождения?")) return false;
+            if (!Vopros(sim, put_s + " занят маневровым" + kPosleOsvobojdeniya)) return false;
         } else if (sek.Napr == chetnost) {
             if (!po_gruppe) {
                 Oshibka(sim, put_s + " занят");
@@ -305,10 +322,7 @@ bool Vsp_Zadan_DSP_proh(Sim& sim, int stanz, int put, int priem, int otpr, int g
             }
             if (!Vopros(sim, put_s + " занят" + naprohod)) return false;
         }
-        if (sek.Napr != chetnost) {
-            Oshibka(sim, put_s + (chetnost == 0 ? " занят нечетным" : " занят четным"));
-            return false;
-        }
+        if (VstrechnyiNaPuti(sim, sek, chetnost, put_s)) return false;
     } else if (sek.Sost == 2) {
         if (!po_gruppe) {
             Oshibka(sim, put_s + " под маршрутом");
@@ -325,19 +339,11 @@ bool Vsp_Zadan_DSP_proh(Sim& sim, int stanz, int put, int priem, int otpr, int g
         Oshibka(sim, ZatorIngu());
         return false;
     }
-    if (zp->Put != 0 || zo->Put != 0) {
-        Oshibka(sim, "Задание уже выполняется");
-        return false;
-    }
-    const bool blizko = Sost(sim, podhod1) != 0 || Sost(sim, podhod2) != 0;
-    zp->Put = Bait(put);
-    zp->Chetnost = Bait(chetnost);
-    zp->Taimer = Bait(5 + sim.Random(blizko ? 16 : 76));
-    zp->Faza = Bait(sim.Random(10));
-    zo->Put = Bait(put);
-    zo->Chetnost = Bait(chetnost);
-    zo->Taimer = 5;
-    zo->Faza = Bait(sim.Random(10));
+    if (UjeVypolnyaetsya(sim, {zp, zo})) return false;
+    // The receiving half waits for the train like a reception; the
+    // departing half follows 5 s after its route in.
+    Zapisat(sim, *zp, put, chetnost, ZaderjkaPriema(sim, podhod1, podhod2, false));
+    Zapisat(sim, *zo, put, chetnost, 5);
     ObnovitSpisokZadanii(sim);
     Soobshenie(sim, "Задание принято");
     return true;

@@ -6,6 +6,7 @@
 #include "railway/load.h"
 #include "railway/sim.h"
 
+#include "builtin_fixture.h"
 #include "test_section.h"
 #include "train_fixture.h"
 
@@ -18,22 +19,13 @@
 namespace railway {
 namespace {
 
-struct Vstroennyi {
-    Sim sim;
-    RecordingDialogs dialogs;
-    Vstroennyi() {
-        sim.S.dialogs = &dialogs;
-        if (!LoadSectionFile(sim, std::string(MOLK_BINARY_DIR) + "/run")) throw std::runtime_error("data.dat");
-    }
+struct Vstroennyi : testing::Vstroennyi {
     void Zanyat(int s, int napr = 0) { UstSostSekz(sim, s, napr == 0 ? kSekzZanChet : kSekzZanNechet); }
     // A train standing with its head and tail in one section.
     void Poezd(int s, int napr, int nomer = 2001) {
         testing::PostavitRuchnoi(sim, {1, napr, s, 100, s, 400, 300, 0}, nomer);
     }
-    void Zadanie(int slot, int put, int chetnost) {
-        sim.M.Zadan_DSP.GetItem(slot).Put = static_cast<std::uint8_t>(put);
-        sim.M.Zadan_DSP.GetItem(slot).Chetnost = static_cast<std::uint8_t>(chetnost);
-    }
+    void Zadanie(int slot, int put, int chetnost) { testing::Zadanie(sim, slot, put, chetnost); }
 };
 
 TEST(Automation, OrderOfUltYagunTracks) {

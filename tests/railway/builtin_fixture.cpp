@@ -1,9 +1,12 @@
 #include "builtin_fixture.h"
 
 #include "railway/load.h"
+#include "railway/topology.h"
 
+#include <cstdint>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 namespace railway::testing {
 
@@ -20,6 +23,50 @@ const std::string& BuiltinSectionBytes() {
 bool LoadBuiltinSection(Sim& sim) {
     const std::string& bytes = BuiltinSectionBytes();
     return !bytes.empty() && LoadSectionText(sim, bytes);
+}
+
+bool OshibkaKorobki(const BoxRequest& b) { return b.icon == BoxIcon::Error || b.standardErrorDialog; }
+
+TRec_Poezd& PoezdNaSekciyah(Sim& sim, int gol, int hv, int napr, int nomer, int vid, int st_nazn, int skor) {
+    Mesto m;
+    m.vid = vid;
+    m.napr = napr;
+    m.gol = gol;
+    m.do_gol = 100;
+    m.hv = hv;
+    m.do_hv = 900;
+    m.dlina = gol == hv ? 800 : 2000;
+    m.skor = skor;
+    TRec_Poezd& t = PostavitRuchnoi(sim, m, nomer);
+    t.St_Nazn = static_cast<std::uint8_t>(st_nazn);
+    return t;
+}
+
+void Zadanie(Sim& sim, int slot, int put, int chetnost) {
+    TRec_Zadan_DSP& z = sim.M.Zadan_DSP.GetItem(slot);
+    z.Put = static_cast<std::uint8_t>(put);
+    z.Chetnost = static_cast<std::uint8_t>(chetnost);
+}
+
+Vstroennyi::Vstroennyi() {
+    sim.S.dialogs = &dialogs;
+    sim.PlanOcheredi = nullptr;
+    if (!LoadBuiltinSection(sim)) throw std::runtime_error("build/run/data.dat does not load");
+}
+
+int Vstroennyi::L(int s) { return DlinaSekz(sim, static_cast<unsigned>(s)); }
+
+StendVstroennyi::StendVstroennyi(int sluchai) : rnd(sluchai) {
+    sim.S.dialogs = &okna;
+    sim.S.random = &rnd;
+    ok = LoadBuiltinSection(sim);
+    okna.shown.clear();
+}
+
+std::vector<std::string> StendVstroennyi::Teksty() const {
+    std::vector<std::string> t;
+    for (const auto& b : okna.shown) t.push_back(b.text);
+    return t;
 }
 
 }  // namespace railway::testing

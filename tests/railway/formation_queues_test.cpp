@@ -14,6 +14,7 @@
 #include "railway/topology.h"
 #include "railway/train_kind.h"
 
+#include "builtin_fixture.h"
 #include "test_section.h"
 #include "train_fixture.h"
 
@@ -651,8 +652,7 @@ TEST(QueuesRun, ADayOnTheBuiltinSection) {
     EXPECT_TRUE(sekcii.count(15) || sekcii.count(19)) << kto;
     EXPECT_GE(vhod.vhody.size(), 4u) << kto;
     for (const auto& box : dialogs.shown) {
-        EXPECT_NE(box.icon, BoxIcon::Error) << box.caption << ": " << box.text;
-        EXPECT_FALSE(box.standardErrorDialog) << box.text;
+        EXPECT_FALSE(testing::OshibkaKorobki(box)) << box.caption << ": " << box.text;
     }
     EXPECT_EQ(sim.S.defaultPause.count, 0);
 }
@@ -663,16 +663,7 @@ TEST(QueuesRun, ADayOnTheBuiltinSection) {
 namespace railway {
 namespace {
 
-struct Vstroennyi {
-    Sim sim;
-    RecordingDialogs dialogs;
-    Vstroennyi() {
-        sim.S.dialogs = &dialogs;
-        sim.PlanOcheredi = nullptr;
-        if (!LoadSectionFile(sim, std::string(MOLK_BINARY_DIR) + "/run")) throw std::runtime_error("data.dat");
-    }
-    int L(int s) { return DlinaSekz(sim, static_cast<unsigned>(s)); }
-};
+using testing::Vstroennyi;
 
 // The placement of queued trains at the built-in section's entry points.
 TEST(Formation, BuiltinSectionPlacement) {

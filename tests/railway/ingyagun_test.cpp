@@ -11,6 +11,7 @@
 
 #include "builtin_ways.h"
 #include "section_checks.h"
+#include "builtin_fixture.h"
 #include "test_section.h"
 #include "train_fixture.h"
 
@@ -25,17 +26,7 @@
 namespace railway {
 namespace {
 
-class Korobki final : public IDialogs {
-public:
-    std::vector<BoxRequest> shown;
-    bool otvet = true;
-    std::function<void()> pod_korobkoi;
-    bool Show(const BoxRequest& b) override {
-        shown.push_back(b);
-        if (pod_korobkoi) pod_korobkoi();
-        return otvet;
-    }
-};
+using testing::Korobki;
 
 struct Vetka {
     Sim sim;
@@ -76,6 +67,17 @@ struct Vetka {
     int Strelka(int k) { return sim.M.Strel.GetItem(k).Polojenie; }
     TRec_Peregon& Pereg(int p) { return sim.M.Pereg.GetItem(p); }
 };
+
+// A run with trains of the test's own: the section loaded, no plan trains,
+// no reports, the clock started.
+bool NachatProgon(Sim& sim, RecordingDialogs& dialogs) {
+    sim.S.dialogs = &dialogs;
+    if (!LoadSectionFile(sim, std::string(MOLK_BINARY_DIR) + "/run")) return false;
+    sim.PlanOcheredi = nullptr;
+    sim.CheckBox_Dokl = false;
+    StartClock(sim);
+    return true;
+}
 
 const std::vector<int> kSekcii = {319, 320, 321, 322, 323, 324, 325, 352, 374, 379, 380, 381};
 const std::vector<int> kLampy = {609, 614, 615, 616, 617, 618, 619};
@@ -377,11 +379,7 @@ TEST(Ingyagun, TheBranchRunBothWays) {
         SCOPED_TRACE(c.what);
         Sim sim;
         RecordingDialogs dialogs;
-        sim.S.dialogs = &dialogs;
-        ASSERT_TRUE(LoadSectionFile(sim, std::string(MOLK_BINARY_DIR) + "/run"));
-        sim.PlanOcheredi = nullptr;
-        sim.CheckBox_Dokl = false;
-        StartClock(sim);
+        ASSERT_TRUE(NachatProgon(sim, dialogs));
         testing::ProverkaVstroennogo proverka(sim);
         sim.M.Pereg.GetItem(12).Napr = static_cast<std::uint8_t>(c.napr);
         sim.M.Pereg.GetItem(13).Napr = static_cast<std::uint8_t>(c.napr);
@@ -416,10 +414,7 @@ TEST(Ingyagun, TheBranchRunBothWays) {
         }
         EXPECT_EQ(ushel, c.do_sekz == 0);
         EXPECT_EQ(doshel, c.do_sekz != 0);
-        for (const BoxRequest& b : dialogs.shown) {
-            EXPECT_NE(b.icon, BoxIcon::Error) << b.text;
-            EXPECT_FALSE(b.standardErrorDialog) << b.text;
-        }
+        for (const BoxRequest& b : dialogs.shown) EXPECT_FALSE(testing::OshibkaKorobki(b)) << b.text;
         EXPECT_EQ(sim.S.defaultPause.count, 0);
     }
 }
@@ -434,11 +429,7 @@ TEST(Langepas, TheShuntingEngineCycle) {
                             : net_puti ? "no free track once it stands on 112" : "the way free");
         Sim sim;
         RecordingDialogs dialogs;
-        sim.S.dialogs = &dialogs;
-        ASSERT_TRUE(LoadSectionFile(sim, std::string(MOLK_BINARY_DIR) + "/run"));
-        sim.PlanOcheredi = nullptr;
-        sim.CheckBox_Dokl = false;
-        StartClock(sim);
+        ASSERT_TRUE(NachatProgon(sim, dialogs));
         testing::ProverkaVstroennogo proverka(sim);
         testing::NovyiPoezd n;
         n.vid = 1;

@@ -23,48 +23,24 @@ using testing::FixedRandom;
 
 constexpr int kTrack2 = 73;  // Мегион's track 2
 
-struct Stend {
-    explicit Stend(int r = 0) : rnd(r) {
-        sim.S.dialogs = &okna;
-        sim.S.random = &rnd;
-        ok = testing::LoadBuiltinSection(sim);
+struct Stend : testing::StendVstroennyi {
+    explicit Stend(int r = 0) : StendVstroennyi(r) {
         sim.Clock.Running = true;
         sim.Clock.Desyat_Sek = 3;
     }
+    // The task, due at tenth 3, with its countdown.
     TRec_Zadan_DSP& Zadanie(int slot, int put, int chetnost, int taimer) {
+        StendVstroennyi::Zadanie(slot, put, chetnost);
         TRec_Zadan_DSP& z = sim.M.Zadan_DSP.GetItem(slot);
-        z.Put = static_cast<std::uint8_t>(put);
-        z.Chetnost = static_cast<std::uint8_t>(chetnost);
         z.Taimer = static_cast<std::uint8_t>(taimer);
         z.Faza = 3;
         return z;
     }
+    // A train standing with its head and tail on one section.
     TRec_Poezd& Poezd(int sekz, int napr, int nomer, int vid = 1, int nazn = 1) {
-        testing::Mesto m;
-        m.vid = vid;
-        m.napr = napr;
-        m.gol = sekz;
-        m.do_gol = 100;
-        m.hv = sekz;
-        m.do_hv = 900;
-        m.dlina = 800;
-        TRec_Poezd& t = testing::PostavitRuchnoi(sim, m, nomer);
-        t.St_Nazn = static_cast<std::uint8_t>(nazn);
-        return t;
+        return StendVstroennyi::Poezd(sekz, sekz, napr, nomer, vid, nazn);
     }
     bool PriemMegion() { return Vip_Zadan_DSP_priem(sim, kSlotMegion1, 51, 78, kGruppaMegion1, 3, 289); }
-    int Lamp(int n) const { return sim.M.Lamp.GetItem(n).Sost; }
-    int Sost(int s) const { return sim.M.Sekziya.GetItem(s).Sost; }
-    std::vector<std::string> Teksty() const {
-        std::vector<std::string> t;
-        for (const auto& b : okna.shown) t.push_back(b.text);
-        return t;
-    }
-
-    RecordingDialogs okna;
-    FixedRandom rnd;
-    Sim sim;
-    bool ok = false;
 };
 
 // The reception at Мегион's odd throat record 9 (throat 51, entry 78,

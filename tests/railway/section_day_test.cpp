@@ -12,6 +12,7 @@
 #include "railway/step.h"
 #include "railway/topology.h"
 
+#include "builtin_fixture.h"
 #include "scripted_dispatcher.h"
 #include "section_checks.h"
 
@@ -56,8 +57,6 @@ bool SFormirovaniem() {
 // turn to cross the 68 km single-track stretch between Ульт-Ягун and Чумпас,
 // close to an hour each; a train that stands for three hours is stuck.
 int DolsheNelzya(std::uint32_t seed) { return seed == 1 ? 3600 : 3 * 3600; }
-
-bool OshibkaKorobki(const BoxRequest& b) { return b.icon == BoxIcon::Error || b.standardErrorDialog; }
 
 // A run of the built-in section from midnight with the seed; the dialogs
 // are those of the program (nobody at the console) until a scripted
@@ -124,7 +123,7 @@ void DenBezDispetchera(std::uint32_t seed) {
 
     int surgut = 0, nijnevartovsk = 0, ingyagun = 0;
     for (const BoxRequest& b : p.dialogs.shown) {
-        EXPECT_FALSE(OshibkaKorobki(b)) << b.caption << ": " << b.text;
+        EXPECT_FALSE(testing::OshibkaKorobki(b)) << b.caption << ": " << b.text;
         surgut += b.text.find("на I-м пути по Сургуту, принимаю") != std::string::npos;
         nijnevartovsk += b.text.find("по Нижневартовску-I выставляю") != std::string::npos;
         ingyagun += b.text.find("На подходе к Ингуягуну") != std::string::npos;

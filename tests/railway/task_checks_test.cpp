@@ -33,36 +33,12 @@ using testing::FixedRandom;
 constexpr int kTrack2 = 73, kTrack3 = 74;  // Мегион's tracks 2 and 3
 constexpr int kTrack1UY = 189;            // Ульт-Ягун's track I
 
-struct Stend {
-    Stend() {
-        sim.S.dialogs = &okna;
-        sim.S.random = &rnd;
-        loaded = testing::LoadBuiltinSection(sim);
-        okna.shown.clear();
-    }
-    // A train whose head stands on gol and tail on hv, running in napr.
-    TRec_Poezd& Poezd(int gol, int hv, int napr, int nomer, int vid = 1, int nazn = 1, int skor = 0) {
-        testing::Mesto m;
-        m.vid = vid;
-        m.napr = napr;
-        m.gol = gol;
-        m.do_gol = 100;
-        m.hv = hv;
-        m.do_hv = 900;
-        m.dlina = gol == hv ? 800 : 2000;
-        m.skor = skor;
-        TRec_Poezd& t = testing::PostavitRuchnoi(sim, m, nomer);
-        t.St_Nazn = static_cast<std::uint8_t>(nazn);
-        return t;
-    }
+struct Stend : testing::StendVstroennyi {
+    Stend() : StendVstroennyi(99) {}  // every delay at the top of its range, phase 9
     void Zamknut(std::initializer_list<int> s) {
         for (int x : s) UstSostSekz(sim, x, kSekzZamknuta);
     }
     int Signal(int s, int d) { return SvetoforSekz(sim, static_cast<unsigned>(s), d); }
-    Sim sim;
-    RecordingDialogs okna;
-    FixedRandom rnd{99};  // every delay at the top of its range, phase 9
-    bool loaded = false;
 };
 
 struct Okno {
@@ -98,7 +74,7 @@ void Proverit(const std::vector<Sluchai>& cases) {
     for (const Sluchai& c : cases) {
         SCOPED_TRACE(c.what);
         Stend s;
-        ASSERT_TRUE(s.loaded) << "build/run/data.dat did not load";
+        ASSERT_TRUE(s.ok) << "build/run/data.dat did not load";
         if (c.pered) c.pered(s);
         s.okna.shown.clear();
         s.okna.answers = c.otvety;

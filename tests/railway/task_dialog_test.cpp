@@ -24,39 +24,12 @@ namespace {
 using testing::FixedRandom;
 using Op = Operaciya;
 
-struct Stend {
-    Stend() {
-        sim.S.dialogs = &okna;
-        sim.S.random = &rnd;
-        ok = testing::LoadBuiltinSection(sim);
-        okna.shown.clear();
-    }
+struct Stend : testing::StendVstroennyi {
+    Stend() : StendVstroennyi(99) {}
+    // A freight train with its head on gol and its tail on hv, bound for nazn.
     TRec_Poezd& Poezd(int gol, int hv, int napr, int nomer, int nazn = 1) {
-        testing::Mesto m;
-        m.vid = 1;
-        m.napr = napr;
-        m.gol = gol;
-        m.do_gol = 100;
-        m.hv = hv;
-        m.do_hv = 900;
-        m.dlina = gol == hv ? 800 : 2000;
-        TRec_Poezd& t = testing::PostavitRuchnoi(sim, m, nomer);
-        t.St_Nazn = static_cast<std::uint8_t>(nazn);
-        return t;
+        return StendVstroennyi::Poezd(gol, hv, napr, nomer, 1, nazn);
     }
-    void Zadanie(int i, int put, int chetnost) {
-        sim.M.Zadan_DSP.GetItem(i).Put = static_cast<std::uint8_t>(put);
-        sim.M.Zadan_DSP.GetItem(i).Chetnost = static_cast<std::uint8_t>(chetnost);
-    }
-    std::vector<std::string> Teksty() const {
-        std::vector<std::string> t;
-        for (const auto& b : okna.shown) t.push_back(b.text);
-        return t;
-    }
-    RecordingDialogs okna;
-    FixedRandom rnd{99};
-    Sim sim;
-    bool ok = false;
 };
 
 TEST(TaskDialog, TrackButtons) {

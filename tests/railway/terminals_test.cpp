@@ -10,6 +10,7 @@
 #include "railway/texts.h"
 #include "railway/track_names.h"
 
+#include "builtin_fixture.h"
 #include "test_section.h"
 #include "train_fixture.h"
 
@@ -23,19 +24,7 @@
 namespace railway {
 namespace {
 
-// A dialog sink that can change the line while its box is open, as steps
-// run under a dispatcher's box.
-class Korobki final : public IDialogs {
-public:
-    std::vector<BoxRequest> shown;
-    bool otvet = true;
-    std::function<void()> pod_korobkoi;
-    bool Show(const BoxRequest& b) override {
-        shown.push_back(b);
-        if (pod_korobkoi) pod_korobkoi();
-        return otvet;
-    }
-};
+using testing::Korobki;
 
 struct Terminal {
     Sim sim;
