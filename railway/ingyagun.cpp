@@ -104,7 +104,10 @@ void ProcessA(Sim& sim, bool l) {
     for (int s : {321, 322}) {
         TRec_Poezd* t = PoezdNa(sim, s);
         if (!t || t->Napr != 1) continue;
-        // A refused train is asked again 60 to 119 seconds later.
+        // A refused train is asked again 60 to 119 seconds later, whether
+        // or not the way out is free meanwhile: counted only while it is
+        // not, a train refused while the way stays free would stand on the
+        // siding for good.
         if (t->Dokl_Vid == kOtkaz) {
             if (EgoFaza(sim, *t) && (t->Dokl_Taimer == 0 || --t->Dokl_Taimer == 0)) t->Dokl_Vid = kNichego;
             continue;

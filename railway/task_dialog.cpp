@@ -121,6 +121,9 @@ struct Promejutochnaya {
     int podhod_a1, podhod_a2;  // the approach from stretch A, its station end
     int podhod_b1, podhod_b2;
 };
+// The pass-through's group test reads the bytes that the station
+// automation sets for the departing throat: at Лангепас 14 (section 112) and
+// 15 (section 128), the shunting engine's byte 13 being no throat's.
 constexpr Promejutochnaya kMegion = {3, kSlotMegion0, kSlotMegion1, kGruppaMegion0, kGruppaMegion1, 2, 3, 69, 70, 79, 80};
 constexpr Promejutochnaya kLangepas = {5,   kSlotLangepas0, kSlotLangepas1, kGruppaLangepas0, kGruppaLangepas1,
                                        4,   5,              109,            110,              137,

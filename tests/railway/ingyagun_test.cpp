@@ -136,6 +136,9 @@ TEST(Ingyagun, OddTrainApproachingFromStation14) {
          },
          std::string(kGolova) + "Необходимо отправить напроход до Ульт-Ягуна.", BoxButtons::Ok,
          {{321, 319, 320}, {619}, {{25, 1}}}, 14},
+        {"322 taken from the even side, no train behind: asked", true, [](Vetka& v) { v.Zanyat(322, 0); },
+         std::string(kGolova) + "Отправить напроход до Ульт-Ягуна?", BoxButtons::OkCancel,
+         {{321, 319, 320}, {619}, {{25, 1}}}, 14},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -156,6 +159,45 @@ TEST(Ingyagun, OddTrainApproachingFromStation14) {
         Proverit(v, c.itog);
         EXPECT_EQ(t.Dokl_Vid, c.dokl_vid);
         if (c.dokl_vid == 16) { EXPECT_EQ(t.Dokl_Taimer, 60) << "Random(60) + 60"; }
+    }
+}
+
+// Process B asks nothing while the way in from stretch 13 cannot be set: an
+// odd train stands on the siding with its way out not yet set, or the way
+// in is set or taken already.
+TEST(Ingyagun, OddTrainApproachingWaitsForTheWayIn) {
+    struct Case {
+        const char* what;
+        std::function<void(Vetka&)> podgotovka;
+        bool sprosheno;
+    };
+    const Case cases[] = {
+        {"an odd train on 321, its exit dark", [](Vetka& v) { v.Poezd(321, 1, 2003); }, false},
+        {"an odd train on 321, its exit green", [](Vetka& v) {
+             v.Poezd(321, 1, 2003);
+             UstLamp(v.sim, 615, 3);
+         },
+         true},
+        {"an odd train on 322, its exit dark", [](Vetka& v) { v.Poezd(322, 1, 2003); }, false},
+        {"the way in set already", [](Vetka& v) { UstLamp(v.sim, 619, 3); }, false},
+        {"319 taken", [](Vetka& v) { v.Zanyat(319, 1); }, false},
+        {"both siding tracks taken", [](Vetka& v) {
+             v.Zanyat(321, 0);
+             v.Zanyat(322, 0);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vetka v;
+        v.Pereg(12).Napr = 0;  // no way out towards Ульт-Ягун for the train on the siding
+        v.Zanyat(325, 0);
+        v.Poezd(374, 1);
+        c.podgotovka(v);
+        for (int s = 0; s < 70; ++s) v.Sekunda();
+        bool sprosheno = false;
+        for (const BoxRequest& b : v.korobki.shown) sprosheno = sprosheno || b.text.rfind(kGolova, 0) == 0;
+        EXPECT_EQ(sprosheno, c.sprosheno);
     }
 }
 
@@ -449,7 +491,7 @@ TEST(Langepas, TheShuntingEngineCycle) {
             // Every track of Лангепас but the engine's way out is taken.
             for (int s : {113, 115, 116, 117, 118, 120, 121, 122}) UstSostSekz(sim, s, kSekzZanChet);
         }
-        bool zanyal = false;
+        bool zanyal = false, vybran = false;
         int na_112 = 0, razvernut = 0;
         const TRec_Poezd* e = nullptr;
         for (long long i = 0; i < 15LL * 60 * 10; ++i) {
@@ -460,6 +502,9 @@ TEST(Langepas, TheShuntingEngineCycle) {
                 zanyal = true;
             }
             if (e && e->Sekz_Gol == 112 && e->Napr == 0 && e->Skor == 0) ++na_112;
+            // 10 s after it stands on 112 its track is picked and locked.
+            if (e && e->Sekz_Gol == 112 && e->Napr == 0 && e->Skor == 0 && e->Stoyanka == 15)
+                vybran = sim.M.Sekziya.GetItem(SledSekz(sim, 112, 1)).Sost == 2;
             if (e && razvernut == 0 && e->Napr == 1) razvernut = na_112;
             if (sim.Clock.Desyat_Sek == 0 && sim.Clock.Sek % 5 == 0 && !pomeha && !net_puti) {
                 const std::string f = proverka.Proverit();
@@ -477,6 +522,7 @@ TEST(Langepas, TheShuntingEngineCycle) {
             EXPECT_EQ(e->Sekz_Gol, 112) << "no track for it: it waits on 112";
             EXPECT_EQ(e->Napr, 0) << "and is not turned back onto the cars";
         } else {
+            EXPECT_TRUE(vybran) << "a free track picked 10 s after it stood on 112";
             EXPECT_GT(razvernut, 100) << "turned round after two minutes on 112";
             const int put = Stanz_Put_Sekz(sim, e->Sekz_Gol, 0);
             EXPECT_EQ(Stanz_Put_Sekz(sim, e->Sekz_Gol, 1), 5);

@@ -103,6 +103,7 @@ TEST(ReceptionDeparture, UltYagunRefusesATrainForTheWrongWay) {
     const Case cases[] = {
         {"a train for the north on track 2", 2, 14, 0, "Диспетчер, 2002-й со 2-го пути на север не отправить."},
         {"a train for the north on track 1", 1, 14, 0, ""},
+        {"a train for Ульт-Ягун itself on track 2", 2, 7, 0, ""},
         {"towards Нижневартовск a train for the north", 1, 14, 1, "Диспетчер, 2002-й должен следовать на север."},
         {"towards Ноябрьск a train for Нижневартовск", 1, 1, 2,
          "Диспетчер, 2002-й должен следовать в сторону Нижневартовска."},
@@ -169,6 +170,13 @@ TEST(ReceptionDeparture, DepartureWaitsForTheTrain) {
              s.Poezd(79, 0, 2002);
          },
          kSlotMegion0, 2, 8},
+        {"a locked track and the train ten sections out: found",
+         [](Stend& s) {
+             s.sim.M.Osob_Sost[kGruppaMegion1] = 2;
+             for (int x : {kTrack2, 51, 78, 79, 80, 81, 82, 83, 84, 85}) UstSostSekz(s.sim, x, kSekzZamknuta);
+             s.Poezd(86, 0, 2002, 1, 3);
+         },
+         kSlotMegion0, 2, kZadanieOtlojeno, {"2002-й прибывает на конечную станцию."}},
         {"a locked track and the train eleven sections out: waited for",
          [](Stend& s) {
              s.sim.M.Osob_Sost[kGruppaMegion1] = 2;
@@ -214,7 +222,8 @@ TEST(ReceptionDeparture, DeparturePermissionAndRoute) {
         Stend s(r);
         ASSERT_TRUE(s.ok);
         Sim& sim = s.sim;
-        TRec_Zadan_DSP& z = s.Zadanie(kSlotMegion0, 2, 0, 0);
+        // A delay of 5 left over: below 6 it is drawn again while he waits.
+        TRec_Zadan_DSP& z = s.Zadanie(kSlotMegion0, 2, 0, 5);
         s.Poezd(kTrack2, 0, 2002);
         TRec_Peregon& p = sim.M.Pereg.GetItem(2);
         p.Napr = 1;

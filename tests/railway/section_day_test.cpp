@@ -77,7 +77,9 @@ struct Progon {
 
 // Each run once per seed, the seed named in every failure.
 void PoSeedam(const std::function<void(std::uint32_t)>& progon) {
-    for (std::uint32_t seed : Seeds()) {
+    const std::vector<std::uint32_t> seeds = Seeds();
+    if (seeds.empty()) ADD_FAILURE() << "MOLK_SECTION_SEEDS names no seed";
+    for (std::uint32_t seed : seeds) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         progon(seed);
     }

@@ -366,6 +366,12 @@ TEST(TaskChecks, PassThrough) {
          [](Sim& m) { return ProhCh(m, 2); }, {}, {Sel("Перегон занят нечетным")}},
         {"the departing half has a task", [](Stend& s) { s.sim.M.Zadan_DSP.GetItem(8).Put = 6; },
          [](Sim& m) { return ProhCh(m, 2); }, {}, {Sel("Задание уже выполняется")}},
+        {"the departing half has a task: refused before any question",
+         [](Stend& s) {
+             s.sim.M.Zadan_DSP.GetItem(8).Put = 6;
+             UstSostSekz(s.sim, kTrack2, kSekzZanManevr);
+         },
+         [](Sim& m) { return ProhCh(m, 2); }, {true}, {Sel("Задание уже выполняется")}},
         {"Ульт-Ягун towards Ингуягун while the line is congested",
          [](Stend& s) {
              s.Poezd(330, 330, 0, 2004, 1, 14);
@@ -382,6 +388,38 @@ TEST(TaskChecks, PassThrough) {
          {{"Ошибка данных", "В data.dat нет перегона №40"}}, false, {}, true},
     };
     Proverit(cases);
+}
+
+// Steps run under a question: a task given to the throat meanwhile is kept,
+// and the one asked about is refused.
+TEST(TaskChecks, ATaskGivenWhileTheQuestionIsOpenIsKept) {
+    struct Case {
+        const char* what;
+        int zapis;  // the record given a task under the question
+        std::function<bool(Sim&)> vyzov;
+    };
+    const Case cases[] = {
+        {"reception", 9, [](Sim& m) { return PriemCh(m, 2); }},
+        {"pass-through, its receiving half", 9, [](Sim& m) { return ProhCh(m, 2); }},
+        {"pass-through, its departing half", 8, [](Sim& m) { return ProhCh(m, 2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Stend s;
+        ASSERT_TRUE(s.ok);
+        UstSostSekz(s.sim, kTrack2, kSekzZanManevr);
+        testing::Korobki korobki;
+        s.sim.S.dialogs = &korobki;
+        korobki.pod_korobkoi = [&] {
+            if (korobki.shown.size() == 1) testing::Zadanie(s.sim, c.zapis, 4, 0);
+        };
+        EXPECT_FALSE(c.vyzov(s.sim));
+        ASSERT_EQ(korobki.shown.size(), 2u);
+        EXPECT_EQ(korobki.shown[0].buttons, BoxButtons::OkCancel) << korobki.shown[0].text;
+        EXPECT_EQ(korobki.shown[1].text, "Задание уже выполняется");
+        EXPECT_EQ(s.sim.M.Zadan_DSP.GetItem(c.zapis).Put, 4) << "the task given meanwhile stays";
+        EXPECT_EQ(s.sim.M.Zadan_DSP.GetItem(c.zapis == 9 ? 8 : 9).Put, 0);
+    }
 }
 
 }  // namespace
