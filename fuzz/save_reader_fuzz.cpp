@@ -1,8 +1,9 @@
 // Reads arbitrary bytes as "Save.sav" of the built-in section.  Nothing may
 // crash or read outside the data; a file that is accepted is put into the
-// model, which then runs a few steps (faults the failure handler would
-// show are allowed, memory errors are not); its state written out reads
-// back and writes the same bytes again.
+// model, which then runs a few steps with the duty officers' reports on
+// (they read the saved trains' stations and stops; faults the failure
+// handler would show are allowed, memory errors are not); its state
+// written out reads back and writes the same bytes again.
 #include "railway/load.h"
 #include "railway/save.h"
 #include "railway/step.h"
@@ -33,7 +34,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static Sim sim;
     static NullDialogs dialogs;
     sim.S.dialogs = &dialogs;
-    sim.CheckBox_Dokl = false;
+    sim.CheckBox_Dokl = true;
     if (!LoadSectionFile(sim, MOLK_RUN_DIR)) std::abort();
     // No pictures there: the restored threads and speed-chart column start
     // afresh, as the reader's last steps say.
