@@ -272,6 +272,105 @@ TEST(SaveFile, Layout) {
              EXPECT_EQ(b.substr(rec + 6, 2), "\x0A\x0B");
              EXPECT_EQ(b.substr(rec + 58, 2), "\xFF\xFE");
          }},
+        {"every field of a train record at its bytes",
+         [] {
+             TestLine l("train_bytes");
+             auto t = std::make_unique<TRec_Poezd>();
+             // Each byte of the record holds its offset + 1, the zero bytes 0.
+             t->Vid = 1;
+             t->Napr = 2;
+             t->Dlina = 0x0304;
+             t->Ves = 5;
+             t->Tip = 6;
+             t->Nomer = 0x0708;
+             t->St_Otpr = 9;
+             t->St_Nazn = 10;
+             t->Ojidanie = 0x0B0C;
+             t->Vrem_Podhoda = 0x0D0E;
+             t->Sek_Obnovl = 15;
+             t->Sost_Podhoda = 16;
+             t->Vrem_Stoyanki = 0x1112;
+             t->Nom_Ocheredi = 19;
+             t->Poz_v_Ocheredi = 20;
+             t->Faza = 24;
+             t->Sekz_Gol = 0x191A;
+             t->Sekz_Hv = 0x1B1C;
+             t->Do_Konca_Gol = 0x1D1E;
+             t->Do_Konca_Hv = 0x1F20;
+             t->Polog = 0x21222324;
+             t->Skor = 0x2526;
+             t->Skor_Max = 0x2728;
+             t->Skor_Cel = 0x292A;
+             t->Uskor = 43;
+             t->Uskor_Max = 44;
+             t->Torm_Max = 45;
+             t->Shag_Uskor = 46;
+             t->Shag_Torm = 47;
+             t->Zapas_Torm = 48;
+             t->Rejim = 49;
+             t->Zapas_Par = 51;
+             t->Ogr_Par = 52;
+             t->Zapas_Skor = 0x3536;
+             t->Ogr_Pred = 0x3738;
+             t->Treb_Stoyanka = 0x393A;
+             t->Stoyanka = 0x3B3C;
+             t->Zaderjka = 61;
+             t->GID_Minut = 62;
+             t->GID_Metka = 63;
+             t->GID_Sost = 64;
+             t->GID_X = 0x4142;
+             t->GID_Y = 0x4344;
+             t->Dokl_Taimer = 69;
+             t->Dokl_Min = 70;
+             t->Dokl_Vid = 71;
+             t->Vozrast = 72;
+             t->Do_Ostanovki = 0x494A;
+             t->St_Ostanovki = 77;
+             t->Oshibka_Sekz = 1;  // working state, not saved
+             l.sim.M.Poezd.Add(std::move(t));
+             const std::string b = Snapshot(l.sim);
+             const std::string rec = b.substr(b.size() - 80);
+             for (int i = 0; i < 80; ++i) {
+                 const bool zero = (i >= 20 && i <= 22) || i == 49 || i == 74 || i == 75 || i >= 77;
+                 EXPECT_EQ(static_cast<unsigned char>(rec[static_cast<std::size_t>(i)]), zero ? 0 : i + 1) << i;
+             }
+         }},
+        {"every saved field of the switches, stretches, commands, routes, stations and throats at its bytes",
+         [] {
+             TestLine l("record_bytes");
+             Model& m = l.sim.M;
+             m.Strel.GetItem(1) = TRec_Strel{1, 2, 3, 4};
+             TRec_Peregon& p = m.Pereg.GetItem(1);
+             p.Napr = 1;
+             p.Zapros_Napr = 2;
+             p.Taimer_Napr = 3;
+             p.Faza_Napr = 4;
+             p.Taimer_Zvonka = 5;
+             p.Faza_Zvonka = 6;
+             p.Podsvet = 9;  // not saved
+             m.Komandi = {TKomanda{1, 2, 3, 4, 5, 6, 7, 8}};
+             m.Ust_Marsh = {TUst_Marsh{1, 2, 3, 4}};
+             TRec_Stanz& s = m.Stanz.GetItem(1);
+             s.Taimer_Razr_Ch = 1;
+             s.Faza_Razr_Ch = 2;
+             s.Taimer_Razr_N = 3;
+             s.Faza_Razr_N = 4;
+             TRec_Zadan_DSP& z = m.Zadan_DSP.GetItem(0);
+             z.Put = 1;
+             z.Chetnost = 2;
+             z.Taimer = 3;
+             z.Faza = 4;
+             z.Taimer_Zaprosa = 5;
+             z.Taimer_Avto = 6;
+             const std::string b = Snapshot(l.sim);
+             auto first = [&b](const char* tag, std::size_t n) { return b.substr(b.find(tag) + 16, n); };
+             EXPECT_EQ(first("---------------3", 8), std::string("\x01\x02\x03\x04\x00\x00\x00\x00", 8));
+             EXPECT_EQ(first("---------------5", 8), std::string("\x01\x02\x03\x04\x05\x06\x00\x00", 8));
+             EXPECT_EQ(first("---------------7", 8), std::string("\x01\x02\x03\x04\x05\x06\x07\x08", 8));
+             EXPECT_EQ(first("---------------8", 4), std::string("\x01\x02\x03\x04", 4));
+             EXPECT_EQ(first("---------------9", 4), std::string("\x01\x02\x03\x04", 4));
+             EXPECT_EQ(first("--------------10", 8), std::string("\x01\x02\x03\x04\x05\x06\x00\x00", 8));
+         }},
         {"a section Sost 2, Napr 1, Manevr 0, Zanyata 1 is the byte 16h and reads back",
          [] {
              TestLine l("section");
