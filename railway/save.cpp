@@ -58,8 +58,10 @@ public:
         W(static_cast<std::uint16_t>(u));
     }
     void Nuli(std::size_t n) { pos_ += n; }  // the buffer starts as zeros
+    // The whole file.  The walk of the blocks must have filled exactly the
+    // lengths the reader will expect, or the file would not read back.
     std::string& Str() {
-        s_.resize(pos_);
+        if (pos_ != s_.size()) throw std::logic_error("Sohr_Sost: длина блоков файла сохранения не сходится");
         return s_;
     }
 

@@ -339,37 +339,44 @@ TEST(SaveFile, Layout) {
          [] {
              TestLine l("record_bytes");
              Model& m = l.sim.M;
-             m.Strel.GetItem(1) = TRec_Strel{1, 2, 3, 4};
-             TRec_Peregon& p = m.Pereg.GetItem(1);
-             p.Napr = 1;
-             p.Zapros_Napr = 2;
-             p.Taimer_Napr = 3;
-             p.Faza_Napr = 4;
-             p.Taimer_Zvonka = 5;
-             p.Faza_Zvonka = 6;
-             p.Podsvet = 9;  // not saved
-             m.Komandi = {TKomanda{1, 2, 3, 4, 5, 6, 7, 8}};
-             m.Ust_Marsh = {TUst_Marsh{1, 2, 3, 4}};
-             TRec_Stanz& s = m.Stanz.GetItem(1);
-             s.Taimer_Razr_Ch = 1;
-             s.Faza_Razr_Ch = 2;
-             s.Taimer_Razr_N = 3;
-             s.Faza_Razr_N = 4;
-             TRec_Zadan_DSP& z = m.Zadan_DSP.GetItem(0);
-             z.Put = 1;
-             z.Chetnost = 2;
-             z.Taimer = 3;
-             z.Faza = 4;
-             z.Taimer_Zaprosa = 5;
-             z.Taimer_Avto = 6;
+             // The first two records of each, the second's bytes from 11h on.
+             for (std::uint8_t k : {0, 1}) {
+                 const auto v = [k](int n) { return static_cast<std::uint8_t>(k * 0x10 + n); };
+                 m.Strel.GetItem(k + 1) = TRec_Strel{v(1), v(2), v(3), v(4)};
+                 TRec_Peregon& p = m.Pereg.GetItem(k + 1);
+                 p.Napr = v(1);
+                 p.Zapros_Napr = v(2);
+                 p.Taimer_Napr = v(3);
+                 p.Faza_Napr = v(4);
+                 p.Taimer_Zvonka = v(5);
+                 p.Faza_Zvonka = v(6);
+                 p.Podsvet = 9;  // not saved
+                 m.Komandi.push_back(TKomanda{v(1), v(2), v(3), v(4), v(5), v(6), v(7), v(8)});
+                 m.Ust_Marsh.push_back(TUst_Marsh{v(1), v(2), v(3), v(4)});
+                 TRec_Stanz& s = m.Stanz.GetItem(k + 1);
+                 s.Taimer_Razr_Ch = v(1);
+                 s.Faza_Razr_Ch = v(2);
+                 s.Taimer_Razr_N = v(3);
+                 s.Faza_Razr_N = v(4);
+                 TRec_Zadan_DSP& z = m.Zadan_DSP.GetItem(k);
+                 z.Put = v(1);
+                 z.Chetnost = v(2);
+                 z.Taimer = v(3);
+                 z.Faza = v(4);
+                 z.Taimer_Zaprosa = v(5);
+                 z.Taimer_Avto = v(6);
+             }
              const std::string b = Snapshot(l.sim);
              auto first = [&b](const char* tag, std::size_t n) { return b.substr(b.find(tag) + 16, n); };
-             EXPECT_EQ(first("---------------3", 8), std::string("\x01\x02\x03\x04\x00\x00\x00\x00", 8));
-             EXPECT_EQ(first("---------------5", 8), std::string("\x01\x02\x03\x04\x05\x06\x00\x00", 8));
-             EXPECT_EQ(first("---------------7", 8), std::string("\x01\x02\x03\x04\x05\x06\x07\x08", 8));
-             EXPECT_EQ(first("---------------8", 4), std::string("\x01\x02\x03\x04", 4));
-             EXPECT_EQ(first("---------------9", 4), std::string("\x01\x02\x03\x04", 4));
-             EXPECT_EQ(first("--------------10", 8), std::string("\x01\x02\x03\x04\x05\x06\x00\x00", 8));
+             const std::string eight("\x01\x02\x03\x04\x00\x00\x00\x00\x11\x12\x13\x14\x00\x00\x00\x00", 16);
+             const std::string six("\x01\x02\x03\x04\x05\x06\x00\x00\x11\x12\x13\x14\x15\x16\x00\x00", 16);
+             EXPECT_EQ(first("---------------3", 16), eight);
+             EXPECT_EQ(first("---------------5", 16), six);
+             EXPECT_EQ(first("---------------7", 16),
+                       std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x11\x12\x13\x14\x15\x16\x17\x18", 16));
+             EXPECT_EQ(first("---------------8", 8), std::string("\x01\x02\x03\x04\x11\x12\x13\x14", 8));
+             EXPECT_EQ(first("---------------9", 8), std::string("\x01\x02\x03\x04\x11\x12\x13\x14", 8));
+             EXPECT_EQ(first("--------------10", 16), six);
          }},
         {"a section Sost 2, Napr 1, Manevr 0, Zanyata 1 is the byte 16h and reads back",
          [] {
