@@ -635,6 +635,9 @@ bool VosstanovitSostoyanie(Sim& sim) {
             return false;
         }
         PrimenitSohr(sim, img);
+        // The file read is the snapshot until the first whole second makes
+        // one: a fault before it writes the restored state.
+        sim.Sohr.Sohr_Potok = std::move(img.Bajty);
     } else {
         for (const char* name : {"GID.bmp", "PGD.bmp", "Speed.bmp"})
             if (auto p = FindFileNoCase(dir, name)) UdalitTiho(*p);

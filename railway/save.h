@@ -148,7 +148,8 @@ void NastroikiIzZagolovka(Sim& sim);
 void NastroikiVZagolovok(Sim& sim);
 
 // Start-up's restore: "Save.sav" of the save folder, found without regard
-// to case, read, checked and put into the model, then the header applied.
+// to case, read, checked and put into the model (its bytes the snapshot
+// until the first whole second), then the header applied.
 // Without the file the pictures "GID.bmp", "PGD.bmp" and "Speed.bmp" are
 // deleted and an empty header is applied.  A faulty file is refused with
 // its message (caption "Ошибка!", system-modal) and Oshibka_Dannih := 1;

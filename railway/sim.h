@@ -79,8 +79,8 @@ struct SohrSostoyanie {
     // Sohr_Zagol: filled from "Save.sav" at start-up (zero without one),
     // refilled before every snapshot; bytes 19-25 carry the run settings.
     std::array<std::uint8_t, 26> Sohr_Zagol{};
-    // Sohr_Potok: the snapshot of the last whole second, empty until the
-    // first one is made.
+    // Sohr_Potok: the snapshot of the last whole second; until the first
+    // one is made, the file a restore read, or empty in a fresh run.
     std::string Sohr_Potok;
     // The folder of the save files and the graph pictures; empty = the
     // current directory.

@@ -904,6 +904,24 @@ TEST(SaveFile, FaultInAStep) {
     }
 }
 
+// A restored run holds the file it read as its snapshot: a fault before
+// its first whole second writes that state to "save-err.sav".
+TEST(SaveFile, AFaultBeforeTheFirstSecondOfARestoredRunWritesTheRestoredState) {
+    TestLine src("restored_src");
+    src.MakeBusy();
+    UstVremya(src.sim.Clock, 10, 20, 30, 4);
+    const std::string save = Snapshot(src.sim);
+    TestLine l("restored");
+    Write(l.File("Save.sav"), save);
+    ASSERT_TRUE(VosstanovitSostoyanie(l.sim));
+    StartClock(l.sim);
+    Takt(l.sim);  // 10:20:30.5: no whole second yet
+    EXPECT_TRUE(AppError(l.sim, "сбой"));
+    ASSERT_EQ(l.dialogs.shown.size(), 1u);
+    EXPECT_EQ(l.dialogs.shown[0].text, "сбой\r\n\r\nДанные записаны в save-err.sav");
+    EXPECT_EQ(Read(l.File("save-err.sav")), save);
+}
+
 // The handler never runs inside itself: a fault raised while its box is
 // open is not shown a second time, and the handler works again afterwards.
 TEST(SaveFile, FailureHandlerDoesNotReenter) {
