@@ -68,9 +68,23 @@ bool FlagO(Sim& sim) {
     return true;
 }
 
-// U: the way out towards stretch 13 is free.
+// Station 14 is sending an odd train towards Ингуягун: its exit from 377
+// open, its way out locked, or an odd movement on that way (the way from 376
+// over 378 has no signal that would hold a train before the stretch).
+bool Stanciya14Otpravlyaet(const Sim& sim) {
+    if (Zelenyi(sim, 609) || Zamknuta(sim, 352)) return true;
+    for (int s : {376, 378, 381, 379, 380, 352})
+        if (DvijenieNapr(sim, s, 1)) return true;
+    return false;
+}
+
+// U: the way out towards stretch 13 is free.  The stretch turns as soon as
+// it is free of trains: while station 14 sends an odd train towards
+// Ингуягун, an even train sent out over it would meet that train head on,
+// so the way out waits for it.
 bool FlagU(Sim& sim) {
     if (PeregonNapr(sim, 13, 1) && !ProvPereg(sim, 13, 1)) return false;
+    if (Stanciya14Otpravlyaet(sim)) return false;
     return VseSvobodny(sim, {320, 319, 374});
 }
 
@@ -296,10 +310,14 @@ bool RouteUStanzii14(const Sim& sim) {
 
 // Process E: station 14's odd departures towards Ингуягун.
 void ProcessE(Sim& sim) {
+    // Ингуягун has asked stretch 13 to turn for an even train: no odd train
+    // is sent onto it meanwhile (it would turn under that train's route).
+    const TRec_Peregon* p13 = Peregon(sim, 13);
+    const bool vstrechnyi = p13 && p13->Zapros_Napr == 0;
     if (DvijenieNapr(sim, 377, 1) && !Zelenyi(sim, 609) && !DvijenieNapr(sim, 378, 1) && Prov_Zator_Ingu(sim, 1)) {
         if (!PeregonNapr(sim, 13, 1)) {
             SmenaNaprPereg(sim, 14, 41);
-        } else if (VseSvobodny(sim, {379, 380, 352})) {
+        } else if (!vstrechnyi && VseSvobodny(sim, {379, 380, 352})) {
             Strelka(sim, 26, 1);
             Zamknut(sim, {379, 380, 352});
             Zajech(sim, 609);

@@ -461,6 +461,73 @@ TEST(Ingyagun, TheBranchRunBothWays) {
     }
 }
 
+// Stretch 13 between Ингуягун and station 14 is one track: an odd train that
+// station 14 sends towards Ингуягун and an even train that Ингуягун sends
+// out are never sent onto it towards each other, whichever comes first; the
+// one waits for the other, and both get through.
+TEST(Ingyagun, NoTrainsSentTowardsEachOtherOverStretch13) {
+    struct Case {
+        const char* what;
+        int chet;  // the even train's section: approaching over stretch 12, or ready on the siding
+    };
+    const Case cases[] = {
+        {"station 14 first, an even train approaching Ингуягун meanwhile", 326},
+        {"Ингуягун first, its even train ready on the siding", 321},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sim sim;
+        RecordingDialogs dialogs;
+        ASSERT_TRUE(NachatProgon(sim, dialogs));
+        for (int i = 0; i < 10; ++i) Takt(sim);
+        sim.M.Pereg.GetItem(13).Napr = 1;
+        sim.M.Pereg.GetItem(12).Napr = 0;
+        Sim mera;
+        ASSERT_TRUE(LoadSectionFile(mera, std::string(MOLK_BINARY_DIR) + "/run"));
+        const testing::Joints km = testing::WalkKilometres(mera);
+        auto poezd = [&](int sekz, int napr, int nomer, std::int32_t polog) {
+            testing::NovyiPoezd n;
+            n.vid = 1;
+            n.napr = napr;
+            n.sekz = sekz;
+            n.nomer = nomer;
+            n.sostav = 56;
+            n.do_konca = 300;
+            n.st_otpr = napr == 1 ? 14 : 12;
+            n.st_nazn = napr == 1 ? 12 : 14;
+            n.polog = polog;
+            return &testing::PostavitPoezd(sim, n);
+        };
+        const TRec_Poezd* chet =
+            poezd(c.chet, 0, 2002, static_cast<std::int32_t>(km.At(c.chet, c.chet == 321 ? 320 : 325) - 300));
+        const TRec_Poezd* nechet = poezd(377, 1, 2001, 8092000 + 300);
+        testing::ProverkaVstroennogo proverka(sim);
+        const TRec_Peregon& p13 = sim.M.Pereg.GetItem(13);
+        bool ushel = false;
+        for (long long i = 0; i < 60LL * 60 * 10 && !ushel; ++i) {
+            Takt(sim);
+            if (sim.Clock.Desyat_Sek != 0) continue;
+            const bool k14 = sim.M.Lamp.GetItem(609).Sost == 3;
+            const bool k13 = sim.M.Lamp.GetItem(614).Sost == 3 || sim.M.Lamp.GetItem(616).Sost == 3;
+            ASSERT_FALSE(k14 && k13) << "both ends of stretch 13 open towards it";
+            // An exit onto the stretch is open only while the stretch runs that way.
+            if (k14) ASSERT_EQ(p13.Napr, 1) << "station 14's exit open with stretch 13 running even";
+            if (k13) ASSERT_EQ(p13.Napr, 0) << "Ингуягун's exit open with stretch 13 running odd";
+            for (const TRec_Poezd* t : {chet, nechet}) {
+                if (sim.M.Poezd.IndexOf(t) < 0) continue;
+                if (t->Sekz_Gol >= p13.Sekz_Perv && t->Sekz_Gol <= p13.Sekz_Posl)
+                    ASSERT_EQ(t->Napr, p13.Napr) << "train " << t->Nomer << " against stretch 13 at " << t->Sekz_Gol;
+            }
+            const std::string f = proverka.Proverit();
+            ASSERT_TRUE(f.empty()) << f;
+            ushel = sim.M.Poezd.IndexOf(chet) < 0 && nechet->Sekz_Gol >= 325 && nechet->Sekz_Gol <= 350;
+        }
+        EXPECT_TRUE(ushel) << "the even train left at station 14 and the odd one is on its way to Ульт-Ягун";
+        for (const BoxRequest& b : dialogs.shown) EXPECT_FALSE(testing::OshibkaKorobki(b)) << b.text;
+        EXPECT_EQ(sim.S.defaultPause.count, 0);
+    }
+}
+
 // Лангепас's shunting engine: uncoupled from a freight train that ends its
 // run there, it runs off the cars onto 112, is given a free engine track,
 // turns round two minutes later and runs onto that track; the cars stay.

@@ -95,6 +95,14 @@ std::string ProverkaVstroennogo::Proverit() {
     }
     for (const Pod& p : poezda) {
         if (p.t->Vid > 4) continue;
+        // A stretch is one track: its direction turns only while it is free,
+        // so a train on it runs its way; one against it meets the others head on.
+        for (std::size_t q = 1; q < m.Pereg.Count(); ++q) {
+            const TRec_Peregon& r = m.Pereg.GetItem(static_cast<long long>(q));
+            if (p.t->Sekz_Gol >= r.Sekz_Perv && p.t->Sekz_Gol <= r.Sekz_Posl && p.t->Napr != r.Napr)
+                out << "train " << p.t->Nomer << " runs against the direction of stretch " << q << " at section "
+                    << p.t->Sekz_Gol << "\n";
+        }
         for (int k : p.sekcii)
             if (!pod_manevrom.count(k) && m.Sekziya.GetItem(k).Napr != p.t->Napr)
                 out << "section " << k << " under train " << p.t->Nomer << " carries the other direction\n";

@@ -8,6 +8,8 @@
 //   lies under one;
 // - under a train of kinds 1-4 the sections carry its direction, except
 //   where a shunting movement or standing cars share them;
+// - a train of kinds 1-4 with its head on a stretch runs in the stretch's
+//   direction;
 // - the head position of every record is the kilometre point of its head on
 //   the line (the joints of the section walked once from Сургут).
 #include "railway/sim.h"
