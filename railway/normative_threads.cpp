@@ -1,5 +1,6 @@
 #include "railway/normative_threads.h"
 
+#include "railway/messages.h"
 #include "railway/rounding.h"
 
 #include <cstdlib>
@@ -21,13 +22,29 @@ std::string Cifra(int hhmm) {
     return c == 0 ? std::string() : std::to_string(c);
 }
 
-void OshibkaKoncaBloka(Sim& sim) {
-    BoxRequest box;
-    box.text = kOshibkaKoncaGraf;
-    box.caption = "Ошибка!";
-    box.icon = BoxIcon::Error;
-    sim.S.dialogs->Show(box);
+// A fault of the timetable's drawing: the program's error box, and the
+// data are faulty.
+void OshibkaGrafa(Sim& sim, std::string text) {
+    sim.S.dialogs->Show(ErrorBox(std::move(text), "Ошибка!"));
     sim.M.Oshibka_Dannih = 1;
+}
+
+// Every record of block b handed to risovat; a record cut off by the end of
+// the block's room is drawn as far as it goes, then the missing end is
+// reported and the block left.
+template <class F>
+void ObhodBloka(Sim& sim, Block b, F risovat) {
+    GrafWalker w(sim.M.Data, b);
+    TRec_Data_Graf rec;
+    for (;;) {
+        const GrafShag s = w.Next(rec);
+        if (s == GrafShag::Konec) return;
+        risovat(rec);
+        if (s == GrafShag::NetKonca) {
+            OshibkaGrafa(sim, kOshibkaKoncaGraf);
+            return;
+        }
+    }
 }
 
 Block BlokKategorii(int kat) {
@@ -207,27 +224,12 @@ void ObhodLinii(int x0, int y0, int x1, int y1, const std::function<void(int, in
 void Ris_Nit_GDP(Sim& sim, const GrafList& g, IGrafHolst& c, int kat) {
     if (kat < 0 || kat > 3) return;
     c.Kist(kBezKisti);
-    GrafWalker w(sim.M.Data, BlokKategorii(kat));
-    TRec_Data_Graf rec;
-    for (;;) {
-        const GrafShag s = w.Next(rec);
-        if (s == GrafShag::Konec) return;
-        NitkaGDP(sim, g, c, rec, kat);
-        if (s == GrafShag::NetKonca) {
-            OshibkaKoncaBloka(sim);
-            return;
-        }
-    }
+    ObhodBloka(sim, BlokKategorii(kat), [&](const TRec_Data_Graf& rec) { NitkaGDP(sim, g, c, rec, kat); });
 }
 
 void Ris_Nit_PGD(Sim& sim, const GrafList& g, IGrafHolst& c, int napr, int rejim) {
     if (napr != 0 && napr != 1) {
-        BoxRequest box;
-        box.text = "Ris_Nit_PGD - неверный код " + std::to_string(napr);
-        box.caption = "Ошибка!";
-        box.icon = BoxIcon::Error;
-        sim.S.dialogs->Show(box);
-        sim.M.Oshibka_Dannih = 1;
+        OshibkaGrafa(sim, "Ris_Nit_PGD - неверный код " + std::to_string(napr));
         return;
     }
     c.Kist(kBezKisti);
@@ -240,17 +242,8 @@ void Ris_Nit_PGD(Sim& sim, const GrafList& g, IGrafHolst& c, int napr, int rejim
             c.SetPixel(x, y, kVgaRed);
         ++sch;
     };
-    GrafWalker w(sim.M.Data, napr == 0 ? Block::Data_Graf_Pass_Ch : Block::Data_Graf_Pass_N);
-    TRec_Data_Graf rec;
-    for (;;) {
-        const GrafShag s = w.Next(rec);
-        if (s == GrafShag::Konec) return;
-        NitkaPGD(sim, g, rec, napr, tochka);
-        if (s == GrafShag::NetKonca) {
-            OshibkaKoncaBloka(sim);
-            return;
-        }
-    }
+    ObhodBloka(sim, napr == 0 ? Block::Data_Graf_Pass_Ch : Block::Data_Graf_Pass_N,
+               [&](const TRec_Data_Graf& rec) { NitkaPGD(sim, g, rec, napr, tochka); });
 }
 
 }  // namespace railway
