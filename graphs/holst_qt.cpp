@@ -210,9 +210,7 @@ int HolstQt::NumberWidth(std::string_view text) {
 
 std::uint8_t HolstQt::Pixel(int x, int y) {
     if (!image_.valid(x, y)) return railway::kVgaBlack;
-    const QRgb c = image_.pixel(x, y);
-    return railway::VgaIndex(railway::Rgb{static_cast<std::uint8_t>(qRed(c)), static_cast<std::uint8_t>(qGreen(c)),
-                                          static_cast<std::uint8_t>(qBlue(c))});
+    return static_cast<std::uint8_t>(VgaIndex(image_.pixel(x, y)));
 }
 
 void HolstQt::SetPixel(int x, int y, std::uint8_t cvet) {

@@ -1,6 +1,7 @@
 #include "graphs/picture16.h"
 
 #include "railway/bmp4.h"
+#include "railway/graph_canvas.h"
 
 #include <QFile>
 #include <QFontMetrics>
@@ -14,20 +15,8 @@
 namespace graphs {
 
 int VgaIndex(QRgb c) {
-    c |= 0xFF000000u;
-    int best = 0;
-    long long bestD = -1;
-    for (int i = 0; i < 16; ++i) {
-        if (kVga[static_cast<std::size_t>(i)] == c) return i;
-        const QRgb v = kVga[static_cast<std::size_t>(i)];
-        const long long dr = qRed(v) - qRed(c), dg = qGreen(v) - qGreen(c), db = qBlue(v) - qBlue(c);
-        const long long d = dr * dr + dg * dg + db * db;
-        if (bestD < 0 || d < bestD) {
-            bestD = d;
-            best = i;
-        }
-    }
-    return best;
+    return railway::VgaIndex(railway::Rgb{static_cast<std::uint8_t>(qRed(c)), static_cast<std::uint8_t>(qGreen(c)),
+                                          static_cast<std::uint8_t>(qBlue(c))});
 }
 
 railway::Raster ToRaster(const QImage& image) {

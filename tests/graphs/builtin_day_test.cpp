@@ -27,7 +27,7 @@ namespace {
 
 constexpr int kVachYagunI = 214, kVachYagun2 = 215;
 
-using graphs_test::Schet;
+using namespace graphs_test;
 using namespace railway;
 
 TEST(BuiltinDay, EveryTrainThatRanHasItsThread) {

@@ -6,9 +6,11 @@
 #include "graphs/form_gdp.h"
 #include "graphs/form_gid.h"
 #include "graphs/holst_qt.h"
+#include "graphs/picture16.h"
 #include "graphs/svyaz_grafikov.h"
 #include "railway/sim.h"
 
+#include "temp_files.h"
 #include "test_section.h"
 
 #include <QFontMetrics>
@@ -22,24 +24,15 @@
 
 namespace graphs_test {
 
-// A folder of its own under the temporary directory, emptied first.
-struct Papka {
-    std::filesystem::path p;
-    explicit Papka(const std::string& name) : p(std::filesystem::temp_directory_path() / name) {
-        std::filesystem::remove_all(p);
-        std::filesystem::create_directories(p);
-    }
-    ~Papka() {
-        std::error_code ec;
-        std::filesystem::remove_all(p, ec);
-    }
-};
+// The test section's numbers (sections, stations) that the tests name.
+namespace ts = railway::testing::ts;
+
+// A fresh folder of its own under the temporary directory, removed after.
+using railway::testing::Papka;
 
 // The palette index of an RGB32 picture's pixel.
 inline std::uint8_t Px(const QImage& img, int x, int y) {
-    const QRgb c = img.pixel(x, y);
-    return railway::VgaIndex(railway::Rgb{static_cast<std::uint8_t>(qRed(c)), static_cast<std::uint8_t>(qGreen(c)),
-                                          static_cast<std::uint8_t>(qBlue(c))});
+    return static_cast<std::uint8_t>(graphs::VgaIndex(img.pixel(x, y)));
 }
 
 // How many pixels of the rectangle have that index.

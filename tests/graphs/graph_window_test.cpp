@@ -26,16 +26,11 @@
 
 namespace {
 
-using graphs_test::Grafiki;
-using graphs_test::Px;
+using namespace graphs_test;
 using namespace railway;
 
 bool Chernila(const QImage& layer, int x, int y) { return qAlpha(layer.pixel(x, y)) != 0; }
 
-std::string Bytes(const std::filesystem::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
 
 void Pokazat(QWidget& w) {
     w.setWindowState(Qt::WindowNoState);
@@ -232,7 +227,7 @@ TEST(GraphFiles, PicturesWrittenAndReadBack) {
 
     // GID.bmp and GDP.bmp: 4 bits per pixel, the 16 standard colours as palette.
     for (const char* name : {"GID.bmp", "GDP.bmp"}) {
-        const std::string b = Bytes(p / name);
+        const std::string b = railway::testing::Read(p / name);
         ASSERT_GT(b.size(), 118u) << name;
         EXPECT_EQ(b[28], 4) << name;
         for (int i = 0; i < 16; ++i) {
@@ -242,7 +237,7 @@ TEST(GraphFiles, PicturesWrittenAndReadBack) {
             EXPECT_EQ(static_cast<unsigned char>(b[54 + 4 * i + 2]), c.r) << name << " " << i;
         }
     }
-    EXPECT_EQ(Bytes(p / "PGD.bmp")[28], 1);
+    EXPECT_EQ(railway::testing::Read(p / "PGD.bmp")[28], 1);
 
     // A new start reads all three back as they were.
     g.Sozdat();
@@ -256,9 +251,9 @@ TEST(GraphFiles, PicturesWrittenAndReadBack) {
     // GDP.bmp is written only while it does not exist.
     std::filesystem::remove(p / "GID_01.bmp");
     std::ofstream(p / "GDP.bmp", std::ios::binary | std::ios::app) << "x";
-    const std::string pered = Bytes(p / "GDP.bmp");
+    const std::string pered = railway::testing::Read(p / "GDP.bmp");
     g.svyaz->Zapis_Pri_Zakritii(true);
-    EXPECT_EQ(Bytes(p / "GDP.bmp"), pered);
+    EXPECT_EQ(railway::testing::Read(p / "GDP.bmp"), pered);
 }
 
 TEST(GraphFiles, ADamagedOrWrongSizedPictureGivesAFreshOne) {
@@ -278,7 +273,7 @@ TEST(GraphFiles, ADamagedOrWrongSizedPictureGivesAFreshOne) {
         {"cut short",
          [](const std::filesystem::path& p) {
              for (const char* n : {"GID.bmp", "GDP.bmp", "PGD.bmp"}) {
-                 const std::string b = Bytes(p / n);
+                 const std::string b = railway::testing::Read(p / n);
                  ZapisatCelikom(p / n, b.substr(0, b.size() / 2));
              }
          }},

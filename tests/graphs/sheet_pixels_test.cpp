@@ -12,12 +12,8 @@
 
 namespace {
 
-using graphs_test::Grafiki;
-using graphs_test::Korobka;
-using graphs_test::Px;
-using graphs_test::Schet;
+using namespace graphs_test;
 using namespace railway;
-namespace ts = railway::testing::ts;
 
 // The box's columns that hold some pixel of the colour: leftmost and rightmost.
 std::pair<int, int> Kraya(const QImage& img, const QRect& r, std::uint8_t cvet) {

@@ -18,15 +18,16 @@
 
 namespace {
 
-using graphs_test::Grafiki;
-using graphs_test::Korobka;
-using graphs_test::Px;
-using graphs_test::Schet;
+using namespace graphs_test;
 using namespace railway;
-namespace ts = railway::testing::ts;
 
-TRec_Poezd& Poezd(Sim& sim, int vid, int tip, int nomer, int napr, int gol) {
+// A train whose head (and tail) stand on section gol, its thread in state
+// sost with its last point at (x, y).
+TRec_Poezd& Poezd(Sim& sim, int vid, int tip, int nomer, int napr, int gol, int sost = 0, int x = 0, int y = 0) {
     auto r = std::make_unique<TRec_Poezd>();
+    r->GID_Sost = static_cast<std::uint8_t>(sost);
+    r->GID_X = static_cast<std::uint16_t>(x);
+    r->GID_Y = static_cast<std::uint16_t>(y);
     r->Vid = static_cast<std::uint8_t>(vid);
     r->Tip = static_cast<std::uint8_t>(tip);
     r->Nomer = static_cast<std::uint16_t>(nomer);
@@ -45,8 +46,7 @@ QRect Nomer(int x, int y, int nomer) { return Korobka(kShriftNitki, x, y, QStrin
 TEST(ThreadPixels, FirstSeenStandingAtItsOrigin) {
     Grafiki g("molk_thread_origin");
     Vremya(g.sim, 10, 0);
-    TRec_Poezd& t = Poezd(g.sim, 1, 0, 2001, 1, ts::St1_I);
-    t.GID_Sost = 1;
+    TRec_Poezd& t = Poezd(g.sim, 1, 0, 2001, 1, ts::St1_I, 1);
     g.svyaz->Ris_Nit_GID(t, 1, 1, 0);
     const QImage& img = g.GID();
     // The stub from 10:00 less 30 px along track I's bottom line (91).
@@ -81,10 +81,7 @@ TEST(ThreadPixels, TheNumberOnAStand) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Grafiki g("molk_thread_stand");
-        TRec_Poezd& t = Poezd(g.sim, 1, 0, 2001, 1, ts::St1_3);
-        t.GID_Sost = 2;
-        t.GID_X = 1200;
-        t.GID_Y = 113;  // track 3's bottom line
+        TRec_Poezd& t = Poezd(g.sim, 1, 0, 2001, 1, ts::St1_3, 2, 1200, 113);  // track 3's bottom line
         t.GID_Minut = static_cast<std::uint8_t>(c.minut);
         const int xn = XMinut(600 + c.minut + 1);
         if (c.zanyato) g.gid->Canvas_GID().SetPixel(xn - 20, 113 - 3, kVgaRed);
@@ -114,10 +111,7 @@ TEST(ThreadPixels, PassingAStation) {
         Vremya(g.sim, 12, c.min);
         // An odd train whose head has just left station 2's track I for the
         // switch section beyond it, its thread last at (1350, 125).
-        TRec_Poezd& t = Poezd(g.sim, 1, 0, 2001, 1, ts::St2_Sw4);
-        t.GID_Sost = 1;
-        t.GID_X = 1350;
-        t.GID_Y = 125;
+        TRec_Poezd& t = Poezd(g.sim, 1, 0, 2001, 1, ts::St2_Sw4, 1, 1350, 125);
         t.Skor = 200;
         g.svyaz->Ris_Nit_GID(t, 0, 0, 3);
         const QImage& img = g.GID();
@@ -152,10 +146,7 @@ TEST(ThreadPixels, NoNumberAlongALegToAStationWithAnOddCode) {
     Grafiki g("molk_thread_odd_station");
     Vremya(g.sim, 12, 34);
     // Reaching station 3's track I from stretch 2.
-    TRec_Poezd& t = Poezd(g.sim, 1, 0, 2001, 1, ts::St3_I);
-    t.GID_Sost = 1;
-    t.GID_X = 1350;
-    t.GID_Y = 267;
+    TRec_Poezd& t = Poezd(g.sim, 1, 0, 2001, 1, ts::St3_I, 1, 1350, 267);
     t.Skor = 50;
     t.Do_Ostanovki = 500;
     g.svyaz->Ris_Nit_GID(t, 1, 3, 0);
@@ -197,10 +188,7 @@ TEST(ThreadPixels, LatenessMarkAndALegOverMidnight) {
         Vremya(g.sim, 0, 5);
         // A passenger train stopping on station 2's track I at 00:05, its
         // thread last at 23:50 below station 1.
-        TRec_Poezd& t = Poezd(g.sim, c.vid, 2, c.nomer, 1, ts::St2_I);
-        t.GID_Sost = 1;
-        t.GID_X = static_cast<std::uint16_t>(XMinut(23 * 60 + 50));
-        t.GID_Y = 125;
+        TRec_Poezd& t = Poezd(g.sim, c.vid, 2, c.nomer, 1, ts::St2_I, 1, XMinut(23 * 60 + 50), 125);
         ASSERT_EQ(t.GID_X, 2694);
         g.svyaz->Ris_Nit_GID(t, 1, 2, 0);
         const QImage& img = g.GID();
@@ -225,10 +213,7 @@ TEST(ThreadPixels, EmptyWagonsGetASecondLine) {
         SCOPED_TRACE(tip);
         Grafiki g("molk_thread_empty");
         Vremya(g.sim, 10, 5);
-        TRec_Poezd& t = Poezd(g.sim, 1, tip, 2001, 1, ts::St1_3);
-        t.GID_Sost = 2;
-        t.GID_X = 1200;
-        t.GID_Y = 113;
+        TRec_Poezd& t = Poezd(g.sim, 1, tip, 2001, 1, ts::St1_3, 2, 1200, 113);
         t.GID_Metka = 1;
         g.svyaz->Ris_Nit_GID(t, 3, 1, 0);
         const QImage& img = g.GID();
@@ -259,11 +244,8 @@ TEST(ThreadPixels, AThreadEndsAtTheDestination) {
         Grafiki g("molk_thread_end");
         Vremya(g.sim, c.min / 60, c.min % 60);
         // Stood on station 2's track I; its head now on the switch beyond.
-        TRec_Poezd& t = Poezd(g.sim, 1, 0, 2001, 1, ts::St2_Sw4);
+        TRec_Poezd& t = Poezd(g.sim, 1, 0, 2001, 1, ts::St2_Sw4, 2, c.gidX, 244);
         t.St_Nazn = static_cast<std::uint8_t>(c.nazn);
-        t.GID_Sost = 2;
-        t.GID_X = static_cast<std::uint16_t>(c.gidX);
-        t.GID_Y = 244;
         t.GID_Metka = 1;
         t.GID_Minut = 20;
         g.svyaz->Ris_Nit_GID(t, 0, 0, 3);

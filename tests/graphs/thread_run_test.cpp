@@ -16,12 +16,8 @@
 
 namespace {
 
-using graphs_test::Grafiki;
-using graphs_test::Korobka;
-using graphs_test::Px;
-using graphs_test::Schet;
+using namespace graphs_test;
 using namespace railway;
-namespace ts = railway::testing::ts;
 
 int Minuta(const Sim& sim) { return sim.Clock.Chas * 60 + sim.Clock.Min; }
 

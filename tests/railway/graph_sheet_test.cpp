@@ -11,6 +11,7 @@
 
 #include "builtin_fixture.h"
 #include "graph_canvas_fixture.h"
+#include "temp_files.h"
 #include "test_section.h"
 
 #include <gtest/gtest.h>
@@ -517,6 +518,7 @@ TEST(NormativeThreads, ABlockWithoutItsEnd) {
     ASSERT_EQ(a.dialogs.shown.size(), 1u);
     EXPECT_EQ(a.dialogs.shown[0].text, kOshibkaKoncaGraf);
     EXPECT_EQ(a.dialogs.shown[0].icon, BoxIcon::Error);
+    EXPECT_TRUE(a.dialogs.shown[0].systemModal);
     EXPECT_EQ(a.sim.M.Oshibka_Dannih, 1);
     EXPECT_FALSE(pts.empty());
     for (const GTochka& p : pts) EXPECT_LT(p.x, 1240) << "nothing of the next block is drawn";
@@ -566,24 +568,8 @@ TEST(NormativeThreads, AStandAcrossMidnight) {
 
 // ------------------------------------------------------------ files
 
-struct Papka {
-    std::filesystem::path p;
-    explicit Papka(const char* name) : p(std::filesystem::temp_directory_path() / name) {
-        std::filesystem::remove_all(p);
-        std::filesystem::create_directories(p);
-    }
-    ~Papka() {
-        std::error_code ec;
-        std::filesystem::remove_all(p, ec);
-    }
-    std::string Read(const std::string& name) const {
-        std::ifstream f(p / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(f), {});
-    }
-};
-
 TEST(GraphFiles, DailyArchive) {
-    Papka d("molk_graph_archive");
+    const testing::Papka d("graph_archive");
     int den = 0;
     auto polnoch = [&](int n) {
         ++den;
@@ -592,24 +578,24 @@ TEST(GraphFiles, DailyArchive) {
         });
     };
     for (int i = 0; i < 3; ++i) polnoch(3);
-    EXPECT_EQ(d.Read("GID_01.bmp"), "day 3");
-    EXPECT_EQ(d.Read("GID_02.bmp"), "day 2");
-    EXPECT_EQ(d.Read("GID_03.bmp"), "day 1");
+    EXPECT_EQ(testing::Read(d.p / "GID_01.bmp"), "day 3");
+    EXPECT_EQ(testing::Read(d.p / "GID_02.bmp"), "day 2");
+    EXPECT_EQ(testing::Read(d.p / "GID_03.bmp"), "day 1");
     polnoch(3);  // the fourth midnight: the oldest goes
-    EXPECT_EQ(d.Read("GID_01.bmp"), "day 4");
-    EXPECT_EQ(d.Read("GID_03.bmp"), "day 2");
+    EXPECT_EQ(testing::Read(d.p / "GID_01.bmp"), "day 4");
+    EXPECT_EQ(testing::Read(d.p / "GID_03.bmp"), "day 2");
     EXPECT_FALSE(std::filesystem::exists(d.p / "GID_04.bmp"));
     polnoch(0);  // no copies kept: nothing happens
-    EXPECT_EQ(d.Read("GID_01.bmp"), "day 4");
+    EXPECT_EQ(testing::Read(d.p / "GID_01.bmp"), "day 4");
     // A copy written in another case is found as the same file.
     std::filesystem::rename(d.p / "GID_02.bmp", d.p / "gid_02.BMP");
     polnoch(3);
-    EXPECT_EQ(d.Read("GID_03.bmp"), "day 3");
+    EXPECT_EQ(testing::Read(d.p / "GID_03.bmp"), "day 3");
     EXPECT_FALSE(std::filesystem::exists(d.p / "gid_02.BMP"));
 }
 
 TEST(GraphFiles, PicturesReadOnlyWholeAndOfTheSheetsSize) {
-    Papka d("molk_graph_pictures");
+    const testing::Papka d("graph_pictures");
     Raster r4(30, 20, kVgaSilver);
     r4.Palette = kVgaPalette;
     r4.Set(3, 4, kVgaRed);
@@ -630,7 +616,7 @@ TEST(GraphFiles, PicturesReadOnlyWholeAndOfTheSheetsSize) {
     EXPECT_EQ(p->Pixels(), r1.Pixels());
     EXPECT_EQ(p->Palette[0], kVgaPalette[kVgaGrey]);
     // The 1-bit file: 62 bytes of headers and palette, rows of 4 bytes.
-    const std::string b = d.Read("PGD.bmp");
+    const std::string b = testing::Read(d.p / "PGD.bmp");
     EXPECT_EQ(b.size(), 62u + 4u * 20u);
     EXPECT_EQ(b[28], 1);
 
@@ -639,7 +625,7 @@ TEST(GraphFiles, PicturesReadOnlyWholeAndOfTheSheetsSize) {
     EXPECT_FALSE(ChitatKartinku4(d.p, kFailPGD, 30, 20).has_value()) << "a 1-bit file is no 16-colour picture";
     EXPECT_FALSE(ChitatKartinku4(d.p, kFailGDP, 30, 20).has_value()) << "missing";
     // Cut short.
-    const std::string g4 = d.Read("GID.bmp");
+    const std::string g4 = testing::Read(d.p / "GID.bmp");
     ASSERT_TRUE(ZapisatCelikom(d.p / "GID.bmp", g4.substr(0, g4.size() - 5)));
     EXPECT_FALSE(ChitatKartinku4(d.p, kFailGID, 30, 20).has_value());
     ASSERT_TRUE(ZapisatCelikom(d.p / "GID.bmp", "not a picture"));

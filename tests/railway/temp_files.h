@@ -20,6 +20,18 @@ inline std::filesystem::path FreshDir(std::string_view name) {
     return dir;
 }
 
+// A fresh folder (FreshDir) that is removed again with the object.
+struct Papka {
+    std::filesystem::path p;
+    explicit Papka(std::string_view name) : p(FreshDir(name)) {}
+    ~Papka() {
+        std::error_code ec;
+        std::filesystem::remove_all(p, ec);
+    }
+    Papka(const Papka&) = delete;
+    Papka& operator=(const Papka&) = delete;
+};
+
 // The whole file; empty when it is not there.
 inline std::string Read(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
