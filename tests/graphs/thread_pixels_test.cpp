@@ -69,14 +69,16 @@ TEST(ThreadPixels, FirstSeenStandingAtItsOrigin) {
 TEST(ThreadPixels, TheNumberOnAStand) {
     struct Case {
         const char* what;
-        int minut;     // minutes stood before this minute
-        bool zanyato;  // something drawn where the number would go
+        int minut;    // minutes stood before this minute
+        int zanyato;  // something drawn so many pixels above the line where the number would go, 0 none
         bool nomer;
     };
     const Case cases[] = {
-        {"16th minute: 29 px is not more than 30", 15, false, false},
-        {"17th minute: 31 px", 16, false, true},
-        {"17th minute, the place taken", 16, true, false},
+        {"16th minute: 29 px is not more than 30", 15, 0, false},
+        {"17th minute: 31 px", 16, 0, true},
+        {"17th minute, the place taken 3 px above the line", 16, 3, false},
+        {"17th minute, the place taken 9 px above the line", 16, 9, false},
+        {"17th minute, a pixel 6 px above the line is not looked at", 16, 6, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -84,7 +86,7 @@ TEST(ThreadPixels, TheNumberOnAStand) {
         TRec_Poezd& t = Poezd(g.sim, 1, 0, 2001, 1, ts::St1_3, 2, 1200, 113);  // track 3's bottom line
         t.GID_Minut = static_cast<std::uint8_t>(c.minut);
         const int xn = XMinut(600 + c.minut + 1);
-        if (c.zanyato) g.gid->Canvas_GID().SetPixel(xn - 20, 113 - 3, kVgaRed);
+        if (c.zanyato) g.gid->Canvas_GID().SetPixel(xn - 20, 113 - c.zanyato, kVgaRed);
         Vremya(g.sim, 10, c.minut + 1);
         g.svyaz->Ris_Nit_GID(t, 3, 1, 0);
         const QImage& img = g.GID();
@@ -163,26 +165,29 @@ TEST(ThreadPixels, NoNumberAlongALegToAStationWithAnOddCode) {
     EXPECT_GT(Schet(img, Korobka(kShriftNitki, xn + 1, 345 - 12, QStringLiteral("4")), kVgaBlack), 5);
 }
 
-// 601 due at station 2 at 23:58, 603 at 00:04; 605 is not in the timetable.
+// Due at station 2: 601 at 23:58, 603 at 00:04, 607 at 00:03, 609 at 00:02;
+// 605 is not in the timetable.
 std::string SPozdnimRaspisaniem() {
     std::string text = railway::testing::kTestSectionText;
     const std::string old = "601, 0, 0, 0, 3, 0, 0,   1, 0, 800,    2, 822, 824,     3, 845, 845";
     text.replace(text.find(old), old.size(),
                  "601, 0, 0, 0, 3, 0, 0, 1, 0, 2330, 2, 2358, 2359, 3, 20, 20\n"
-                 "603, 0, 0, 0, 3, 0, 0, 1, 0, 2340, 2, 4, 6, 3, 30, 30");
+                 "603, 0, 0, 0, 3, 0, 0, 1, 0, 2340, 2, 4, 6, 3, 30, 30\n"
+                 "607, 0, 0, 0, 3, 0, 0, 1, 0, 2340, 2, 3, 6, 3, 30, 30\n"
+                 "609, 0, 0, 0, 3, 0, 0, 1, 0, 2340, 2, 2, 6, 3, 30, 30");
     return text;
 }
 
 TEST(ThreadPixels, LatenessMarkAndALegOverMidnight) {
     struct Case {
         int nomer, vid;
-        bool metka;
+        const char* metka;  // nullptr: none
     };
-    // Passenger and suburban trains get the mark; a freight train on the
-    // same thread does not, nor a train due 1 minute before or one the
-    // timetable does not list.
-    for (const Case& c : {Case{601, 2, true}, Case{601, 3, true}, Case{601, 1, false}, Case{603, 2, false},
-                          Case{605, 2, false}}) {
+    // Passenger and suburban trains more than 2 minutes late get the mark;
+    // a freight train on the same thread does not, nor a train due 1 or 2
+    // minutes before or one the timetable does not list.
+    for (const Case& c : {Case{601, 2, "+7"}, Case{601, 3, "+7"}, Case{601, 1, nullptr}, Case{603, 2, nullptr},
+                          Case{607, 2, nullptr}, Case{609, 2, "+3"}, Case{605, 2, nullptr}}) {
         SCOPED_TRACE(std::to_string(c.nomer) + " kind " + std::to_string(c.vid));
         Grafiki g("molk_thread_late", SPozdnimRaspisaniem());
         Vremya(g.sim, 0, 5);
@@ -199,12 +204,13 @@ TEST(ThreadPixels, LatenessMarkAndALegOverMidnight) {
         EXPECT_EQ(Schet(img, QRect(2711, 200, 4, 1), kVgaRed), 2);
         EXPECT_EQ(Schet(img, QRect(119, 200, 4, 1), kVgaRed), 2);
         // The mark: "+7" in a yellow ellipse above the arrival point.
+        const QString tekst = QString::fromLatin1(c.metka ? c.metka : "+7");
         const QFontMetrics fm(graphs::ShriftGrafa(kShriftNitki));
-        const int w = fm.horizontalAdvance(QStringLiteral("+7"));
+        const int w = fm.horizontalAdvance(tekst);
         const QRect box(xn + 4, 233 - 24, w, 10);
-        EXPECT_EQ(Schet(img, box, kVgaYellow) > 20, c.metka);
-        EXPECT_EQ(Schet(img, Korobka(kShriftNitki, xn + 2, 233 - 25, QStringLiteral("+7")), kVgaRed) > 3, c.metka);
-        EXPECT_EQ(Schet(img, QRect(0, 0, img.width(), img.height()), kVgaYellow) > 0, c.metka);
+        EXPECT_EQ(Schet(img, box, kVgaYellow) > 20, c.metka != nullptr);
+        EXPECT_EQ(Schet(img, Korobka(kShriftNitki, xn + 2, 233 - 25, tekst), kVgaRed) > 3, c.metka != nullptr);
+        EXPECT_EQ(Schet(img, QRect(0, 0, img.width(), img.height()), kVgaYellow) > 0, c.metka != nullptr);
     }
 }
 

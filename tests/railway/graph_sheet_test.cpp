@@ -532,6 +532,68 @@ TEST(NormativeThreads, ABlockWithoutItsEnd) {
     EXPECT_EQ(b.sim.M.Oshibka_Dannih, 1);
 }
 
+// Where a thread enters and leaves the section: decoration 2 a slanted stub
+// with a horizontal line under (or over) the label, 4k and 12k px away for
+// the start and 4(k + 1) and 12(k + 1) for the end, k 2 for passenger and 3
+// for freight blocks; decoration 1 the label alone.  602 leaves station 3
+// (line 160) at 10:00 (x 1200) and ends at station 1 (line 80), arriving at
+// 10:30 (x 1254) and leaving at 10:35 (x 1263); 603 runs the other way.  The label is 3 characters, 21 px.
+TEST(NormativeThreads, DecorationsAtTheEnds) {
+    struct Case {
+        const char* what;
+        int kat, u1, u2;
+        std::vector<std::pair<GTochka, GTochka>> linii;  // decoration lines wanted
+        std::vector<GTochka> metki;                      // where the label stands
+    };
+    const Case cases[] = {
+        {"even passenger", 0, 2, 2,
+         {{{1200, 160}, {1192, 184}}, {{1192, 184}, {1166, 184}}, {{1263, 80}, {1275, 44}}, {{1275, 44}, {1301, 44}}},
+         {{1169, 172}, {1277, 32}}},
+        {"even freight", 2, 2, 2,
+         {{{1200, 160}, {1188, 196}}, {{1188, 196}, {1162, 196}}, {{1263, 80}, {1279, 32}}, {{1279, 32}, {1305, 32}}},
+         {{1165, 184}, {1281, 20}}},
+        {"odd passenger", 1, 2, 2,
+         {{{1200, 80}, {1192, 56}}, {{1192, 56}, {1166, 56}}, {{1263, 160}, {1275, 196}}, {{1275, 196}, {1301, 196}}},
+         {{1169, 44}, {1277, 184}}},
+        {"odd freight", 3, 2, 2,
+         {{{1200, 80}, {1188, 44}}, {{1188, 44}, {1162, 44}}, {{1263, 160}, {1279, 208}}, {{1279, 208}, {1305, 208}}},
+         {{1165, 32}, {1281, 196}}},
+        {"the label alone: at the start, at the arrival at the end", 0, 1, 1, {}, {{1202, 148}, {1256, 68}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool chet = c.kat == 0 || c.kat == 2;
+        const int nomer = chet ? 602 : 603;
+        const std::vector<int> rec = chet ? std::vector<int>{nomer, 0, 0, 0, 1, c.u1, c.u2, 3, 0, 1000, 1, 1030, 1035, F}
+                                          : std::vector<int>{nomer, 0, 0, 0, 3, c.u1, c.u2, 1, 0, 1000, 3, 1030, 1035, F};
+        Sim sim;
+        RecordingDialogs dialogs;
+        sim.S.dialogs = &dialogs;
+        Dannye d;
+        d.Add(Block::Data_Put, Ryady({{11, 1, 1, 3, 0}, {21, 2, 1, 3, 4}, {31, 3, 1, 3, 4}}));
+        for (int k = 0; k < 4; ++k)
+            d.Add(k == 0   ? Block::Data_Graf_Pass_Ch
+                  : k == 1 ? Block::Data_Graf_Pass_N
+                  : k == 2 ? Block::Data_Graf_Gruz_Ch
+                           : Block::Data_Graf_Gruz_N,
+                  k == c.kat ? rec : std::vector<int>{F});
+        sim.M.Data = d.Add(Block::Data_Plan_Form, {F}).Finish();
+        const GrafList g(sim.M.Data);
+        ZapisHolst h(kShirinaLista, g.VisotaGDP());
+        Ris_Nit_GDP(sim, g, h, c.kat);
+        EXPECT_TRUE(dialogs.shown.empty());
+        for (const auto& [a, b] : c.linii) {
+            bool est = false;
+            for (const auto& l : h.linii) est = est || (l.a == a && l.b == b);
+            EXPECT_TRUE(est) << "(" << a.x << ", " << a.y << ") to (" << b.x << ", " << b.y << ")";
+        }
+        std::vector<GTochka> metki;
+        for (const auto& t : h.teksty)
+            if (t.text == std::to_string(nomer)) metki.push_back({t.x, t.y});
+        EXPECT_EQ(metki, c.metki);
+    }
+}
+
 TEST(NormativeThreads, AStandAcrossMidnight) {
     // Arrival 23:55 (x 2703), departure 00:05 (x 129): the standing line to
     // x 2721 and again from 111 to 129, the label at 2715 and once more
