@@ -340,6 +340,22 @@ TEST(GraphFiles, TheCachedNormativeGraphReadsNoTimetable) {
     EXPECT_EQ(g.dialogs.shown.size(), poGID) << "the normative window reported nothing";
 }
 
+// The normative graph draws the freight blocks first: a passenger thread
+// lies over a freight thread on the same times.  Here 2001 runs 601's times.
+TEST(NormativeGraph, PassengerThreadsLieOverFreight) {
+    std::string text = railway::testing::kTestSectionText;
+    const std::string old = "2001, 0, 0, 0, 3, 0, 0,  1, 0, 1200,   2, 0, 1225,      3, 1250, 1250";
+    text.replace(text.find(old), old.size(), "2001, 0, 0, 0, 3, 0, 0,  1, 0, 800,   2, 822, 824,   3, 845, 845");
+    Grafiki g("molk_gdp_order", text);
+    const QImage& img = g.gdp->Image_GDP;
+    // Half way along the leg from station 1 at 08:00 to station 2 at 08:22
+    // (the numbers along it stand 19 px and more away).
+    const int xm = (XHHMM(800) + XHHMM(822)) / 2, ym = (g.VV(1, 5) + g.VV(2, 5)) / 2;
+    const QRect seredina(xm - 2, ym - 2, 5, 5);
+    EXPECT_GT(graphs_test::Schet(img, seredina, kVgaRed), 3);
+    EXPECT_EQ(graphs_test::Schet(img, seredina, kVgaBlack), 0);
+}
+
 TEST(GraphFiles, DailyArchiveAtMidnight) {
     Grafiki g("molk_files_archive");
     g.sim.Nastroiki_Faila.Sohr_GID = true;

@@ -325,6 +325,8 @@ TEST(GraphWindows, SnappingAndHints) {
         {{100, 164}, ""},                // the left margin has no time
         {{1302, 166}, "10:57  Вторая  2-й путь\rпоезд № 2001"},
         {{1505, 195}, "12:49  СевернаяСортировочная\rпоезд № 2003"},
+        {{1506, 196}, "12:50  СевернаяСортировочная\rпоезд № 2003"},  // a running train's within 6 px
+        {{1306, 166}, "10:59  Вторая  2-й путь"},                      // a standing one's only within 5
         {{1700, 190}, "14:38  СевернаяСортировочная"},  // an entering train is not named
     };
     // The hints name a row's station by its station code.
@@ -762,6 +764,179 @@ TEST(TrainThreads, EnteringAStationTrack) {
         EXPECT_TRUE(h.linii.empty() && h.teksty.empty()) << "nothing is drawn on the way in";
         EXPECT_TRUE(dialogs.shown.empty());
     }
+}
+
+}  // namespace
+}  // namespace railway
+
+namespace railway {
+namespace {
+
+// Leaving the built-in section's graph: an odd train out of Сургут past
+// its right throat, an even one out of Ульт-Ягун onto the branch over 195,
+// drawn with the two lines and the number that show the train going off
+// the sheet and no departure stub; an odd train leaving Ульт-Ягун along the
+// main line gets its stub as anywhere.  The throats' track bytes say which
+// track each came from.
+TEST(TrainThreads, LeavingTheBuiltInSectionsGraph) {
+    struct Case {
+        const char* what;
+        int napr, gol, bait, kod;  // direction, head section, the throat's byte and the track it holds
+        int key;                   // the track the train crossed
+        bool vyhod;
+    };
+    const Case cases[] = {
+        {"odd, out of Сургут", 1, 310, 5, 101, 301, true},
+        {"even, out of Ульт-Ягун onto the branch", 0, 195, 2, 1, 189, true},
+        {"odd, out of Ульт-Ягун along the line", 1, 204, 3, 1, 189, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sim sim;
+        RecordingDialogs dialogs;
+        sim.S.dialogs = &dialogs;
+        ASSERT_TRUE(testing::LoadBuiltinSection(sim));
+        sim.CheckBox_Dokl = false;
+        sim.M.Osob_Sost[static_cast<std::size_t>(c.bait)] = static_cast<std::uint8_t>(c.kod);
+        sim.Clock.Chas = 12;
+        const GrafList g(sim.M.Data);
+        ZapisHolst h(kShirinaLista, g.VisotaGID());
+        TRec_Poezd t;
+        t.Vid = 1;
+        t.Napr = static_cast<std::uint8_t>(c.napr);
+        t.Nomer = static_cast<std::uint16_t>(c.napr == 1 ? 2001 : 2002);
+        t.Sekz_Gol = t.Sekz_Hv = static_cast<std::uint16_t>(c.gol);
+        t.Skor = 200;
+        t.GID_Sost = 1;
+        t.GID_X = 1300;
+        t.GID_Y = 500;
+        Ris_Nit_GID(sim, g, h, t, 0, 0, 3);
+        const int x = 1416;
+        const int y = g.Vich_Visoti(c.key, c.napr == 1 ? 3 : 2);  // the edge the train leaves the station by
+        const int dy = c.napr == 1 ? 36 : -36;
+        auto liniya = [&](GTochka a, GTochka b) {
+            for (const auto& l : h.linii)
+                if (l.a == a && l.b == b) return true;
+            return false;
+        };
+        EXPECT_EQ(liniya({x, y}, {x + 9, y + dy}), c.vyhod);
+        EXPECT_EQ(liniya({x + 9, y + dy}, {x + 39, y + dy}), c.vyhod);
+        const ZapisHolst::Tekst* n = h.Naiti(std::to_string(t.Nomer));
+        EXPECT_EQ(n != nullptr && n->x == x + 10 && n->y == (c.napr == 1 ? y + 24 : y - 48), c.vyhod);
+        EXPECT_EQ(liniya({x, y}, {x + 3, y + dy / 3}), !c.vyhod) << "the departure stub";
+        EXPECT_EQ(t.GID_X, c.vyhod ? x : x + 3);
+        EXPECT_EQ(t.GID_Y, c.vyhod ? y : y + dy / 3);
+        EXPECT_EQ(t.GID_Sost, 0);
+        EXPECT_TRUE(dialogs.shown.empty());
+    }
+}
+
+}  // namespace
+}  // namespace railway
+
+namespace railway {
+namespace {
+
+// A train entering a station track: the stop is decided while it runs on
+// only within 100 m of its stopping mark, at once when it has stopped or
+// its signal is closed; a train first seen gets its stub, except one at its
+// origin in front of a closed signal, whose thread begins without a mark.
+TEST(TrainThreads, TheStopDecidedOnAStationTrack) {
+    struct Case {
+        const char* what;
+        int gidX, skor, svob, doOst, otpr;
+        int sost;         // afterwards
+        bool risuet;      // something drawn
+        int x, y, metka;  // the thread's last point and its number mark afterwards
+    };
+    const Case cases[] = {
+        {"running on, far from its stop", 1000, 100, 2, 0, 3, 1, false, 1000, 150, 0},
+        {"running on, 100 m before its stop", 1000, 100, 2, 1000, 3, 1, false, 1000, 150, 0},
+        {"running on, just within 100 m of its stop", 1000, 100, 2, 999, 3, 2, true, 1200, 91, 0},
+        {"stopped", 1000, 0, 2, 0, 3, 2, true, 1200, 91, 0},
+        {"its signal closed", 1000, 100, 0, 0, 3, 2, true, 1200, 91, 0},
+        {"first seen standing", 0, 0, 2, 0, 3, 2, true, 1200, 91, 1},
+        {"first seen at its origin, its signal closed", 0, 100, 0, 0, 1, 2, false, 1200, 91, 0},
+        {"first seen at its origin, on its way", 0, 100, 2, 500, 1, 2, true, 1200, 91, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sim sim;
+        RecordingDialogs dialogs;
+        sim.S.dialogs = &dialogs;
+        ASSERT_TRUE(testing::LoadTestSection(sim));
+        sim.Clock.Chas = 10;
+        const GrafList g(sim.M.Data);
+        ZapisHolst h(kShirinaLista, g.VisotaGID());
+        TRec_Poezd t;
+        t.Vid = 1;
+        t.Napr = 1;
+        t.Nomer = 2001;
+        t.Sekz_Gol = t.Sekz_Hv = 1;  // station 1's track I
+        t.St_Otpr = static_cast<std::uint8_t>(c.otpr);
+        t.St_Nazn = 3;
+        t.Skor = static_cast<std::uint16_t>(c.skor);
+        t.Do_Ostanovki = static_cast<std::uint16_t>(c.doOst);
+        t.GID_Sost = 1;
+        t.GID_X = static_cast<std::uint16_t>(c.gidX);
+        t.GID_Y = c.gidX ? 150 : 0;
+        Ris_Nit_GID(sim, g, h, t, 1, 1, c.svob);
+        EXPECT_EQ(t.GID_Sost, c.sost);
+        EXPECT_EQ(!h.linii.empty(), c.risuet);
+        EXPECT_EQ(t.GID_X, c.x);
+        EXPECT_EQ(t.GID_Y, c.y);
+        EXPECT_EQ(t.GID_Metka, c.metka);
+        EXPECT_TRUE(dialogs.shown.empty());
+    }
+}
+
+}  // namespace
+}  // namespace railway
+
+namespace railway {
+namespace {
+
+// An empty consist's thread: the segment in its colour, 2 px, and a maroon
+// line of 1 px beside it, one pixel to the right and below for a level or
+// rising segment, to the right and above otherwise; the pen then goes on
+// from the segment's end in the thread's colour.
+TEST(TrainThreads, TheSecondLineOfAnEmptyConsist) {
+    struct Case {
+        const char* what;
+        GTochka to;
+        int dy;  // the maroon line's shift in y
+    };
+    const Case cases[] = {
+        {"level", {140, 100}, 1},
+        {"up and to the right", {140, 60}, 1},
+        {"down and to the right", {140, 140}, -1},
+        {"up and to the left", {60, 60}, -1},
+        {"straight down", {100, 140}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZapisHolst h(300, 300);
+        h.Pero(kVgaBlue, 2, false);
+        h.MoveTo(100, 100);
+        Ris_Liniya(h, c.to.x, c.to.y, 8, kVgaBlue);
+        h.LineTo(200, 200);
+        ASSERT_EQ(h.linii.size(), 3u);
+        EXPECT_EQ(h.linii[0].a, (GTochka{100, 100}));
+        EXPECT_EQ(h.linii[0].b, c.to);
+        EXPECT_EQ(h.linii[0].cvet, kVgaBlue);
+        EXPECT_EQ(h.linii[1].a, (GTochka{101, 100 + c.dy}));
+        EXPECT_EQ(h.linii[1].b, (GTochka{c.to.x + 1, c.to.y + c.dy}));
+        EXPECT_EQ(h.linii[1].cvet, kVgaMaroon);
+        EXPECT_EQ(h.linii[1].shirina, 1);
+        EXPECT_EQ(h.linii[2].a, c.to);
+        EXPECT_EQ(h.linii[2].cvet, kVgaBlue);
+        EXPECT_EQ(h.linii[2].shirina, 2);
+    }
+    // Other consists get the segment alone.
+    ZapisHolst h(300, 300);
+    h.MoveTo(100, 100);
+    Ris_Liniya(h, 140, 60, 5, kVgaBlue);
+    EXPECT_EQ(h.linii.size(), 1u);
 }
 
 }  // namespace
