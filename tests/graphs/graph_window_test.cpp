@@ -178,6 +178,15 @@ TEST(GraphWindows, KeysAndDraggingScrollBothInStep) {
     gid.MouseUp({900, 160});
     EXPECT_EQ(gdp.HorzScroll()->value(), 600);
     EXPECT_EQ(gdp.VertScroll()->value(), Okrugl(rGdp * 40.0 / rGid));
+    // At its limit the sheet stays and the anchor follows the hand, so the
+    // sheet moves as soon as the hand turns back.
+    gid.HorzScroll()->setValue(0);
+    gid.MouseDown(Qt::LeftButton, Qt::NoModifier, {1000, 200});
+    gid.MouseMove(Qt::NoModifier, {1100, 200});
+    EXPECT_EQ(gid.HorzScroll()->value(), 0);
+    gid.MouseMove(Qt::NoModifier, {1050, 200});
+    EXPECT_EQ(gid.HorzScroll()->value(), 50);
+    gid.MouseUp({1050, 200});
 
     // A sheet not taller than its window gives no proportion: the other
     // window goes to its top.
@@ -254,6 +263,25 @@ TEST(GraphFiles, PicturesWrittenAndReadBack) {
     const std::string pered = railway::testing::Read(p / "GDP.bmp");
     g.svyaz->Zapis_Pri_Zakritii(true);
     EXPECT_EQ(railway::testing::Read(p / "GDP.bmp"), pered);
+}
+
+// A drawing layer read from a file with another two colours (white first,
+// the ink navy) keeps its ink through the next save and start.
+TEST(GraphFiles, ADrawingLayerKeepsTheInkOfItsFile) {
+    Grafiki g("molk_files_ink", railway::testing::kTestSectionText, false);
+    Raster l(2832, GrafList(g.sim.M.Data).Vich_Visoti(0, 0), 0);
+    l.Palette[0] = kVgaPalette[kVgaWhite];
+    l.Palette[1] = kVgaPalette[kVgaNavy];
+    l.Set(700, 150, 1);
+    ASSERT_TRUE(ZapisatCelikom(g.papka.p / "PGD.bmp", WriteBmp1(l)));
+    for (int raz = 0; raz < 2; ++raz) {
+        SCOPED_TRACE(raz == 0 ? "read from the file" : "after its own save");
+        g.Sozdat();
+        ASSERT_TRUE(g.gid->Zagrujen_PGD);
+        EXPECT_EQ(g.gid->Image_PGD.pixel(700, 150), graphs::kNavy);
+        EXPECT_EQ(qAlpha(g.gid->Image_PGD.pixel(701, 150)), 0) << "white is transparent";
+        ASSERT_TRUE(g.gid->Zapis_PGD());
+    }
 }
 
 TEST(GraphFiles, ADamagedOrWrongSizedPictureGivesAFreshOne) {
