@@ -10,6 +10,7 @@
 #include "railway/train_threads.h"
 
 #include "builtin_fixture.h"
+#include "data_builder.h"
 #include "graph_canvas_fixture.h"
 #include "temp_files.h"
 #include "test_section.h"
@@ -29,34 +30,14 @@ namespace {
 using testing::ZapisHolst;
 constexpr int F = 0xFFFF;
 
-// A data file of the header words and the blocks given, in that order.
-class Dannye {
-public:
-    explicit Dannye(int tip = 2, int cvet = 0, int masshtab = 10) {
-        w_ = {static_cast<std::uint16_t>(tip), 5, 0, 0, static_cast<std::uint16_t>(cvet),
-              static_cast<std::uint16_t>(masshtab)};
-    }
-    Dannye& Add(Block b, const std::vector<int>& vals) {
-        d_.Nach[static_cast<std::size_t>(b)] = static_cast<std::uint16_t>(w_.size());
-        for (int v : vals) w_.push_back(static_cast<std::uint16_t>(v));
-        return *this;
-    }
-    DataFile Finish(std::vector<std::string> names = {"Первая", "Втор(ая/ой/ую)", "Северная&Сортировочная",
-                                                      "Четвертая", "Пятая"}) {
-        DataFile d = d_;
-        d.ValueCount = w_.size();
-        d.Nach[static_cast<std::size_t>(Block::Data_Stanz_Name)] = static_cast<std::uint16_t>(w_.size());
-        d.Mas_Data = w_;
-        d.Mas_Data.resize((w_.size() / 1000 + 1) * 1000, 0);
-        d.Tip_Uchastka = w_[0];
-        d.Mas_Stanz_Name = std::move(names);
-        return d;
-    }
+using testing::DataBuilder;
 
-private:
-    DataFile d_;
-    std::vector<std::uint16_t> w_;
-};
+// A data file of five stations, the graph colour and scale given and the
+// blocks added.
+DataBuilder Dannye(int tip = 2, int cvet = 0, int masshtab = 10) {
+    return DataBuilder({tip, 5, 0, 0, cvet, masshtab},
+                       {"Первая", "Втор(ая/ой/ую)", "Северная&Сортировочная", "Четвертая", "Пятая"});
+}
 
 // [Data_Put] rows: section, station, track code, category, gap.
 std::vector<int> Ryady(const std::vector<std::array<int, 5>>& rows) {
@@ -571,7 +552,7 @@ TEST(NormativeThreads, DecorationsAtTheEnds) {
         Sim sim;
         RecordingDialogs dialogs;
         sim.S.dialogs = &dialogs;
-        Dannye d;
+        DataBuilder d = Dannye();
         d.Add(Block::Data_Put, Ryady({{11, 1, 1, 3, 0}, {21, 2, 1, 3, 4}, {31, 3, 1, 3, 4}}));
         for (int k = 0; k < 4; ++k)
             d.Add(k == 0   ? Block::Data_Graf_Pass_Ch

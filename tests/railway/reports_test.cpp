@@ -8,6 +8,8 @@
 #include "railway/clock.h"
 #include "railway/texts.h"
 
+#include "data_builder.h"
+
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -20,38 +22,14 @@ namespace {
 
 constexpr int F = 0xFFFF;
 
-// A data file laid out by hand: six header words, then the blocks in the
-// order they are added, the station names last.
-class DataBuilder {
-public:
-    explicit DataBuilder(int tip) { words_ = {static_cast<std::uint16_t>(tip), 3, 0, 0, 0, 1}; }
-    DataBuilder& Add(Block b, std::initializer_list<int> vals) {
-        d_.Nach[static_cast<std::size_t>(b)] = static_cast<std::uint16_t>(words_.size());
-        for (int v : vals) words_.push_back(static_cast<std::uint16_t>(v));
-        return *this;
-    }
-    DataFile Finish() {
-        DataFile d = d_;
-        d.ValueCount = words_.size();
-        d.Nach[static_cast<std::size_t>(Block::Data_Stanz_Name)] = static_cast<std::uint16_t>(words_.size());
-        d.Mas_Data = words_;
-        d.Mas_Data.resize((words_.size() / 1000 + 1) * 1000, 0);
-        d.Tip_Uchastka = words_[0];
-        d.Mas_Stanz_Name = {"Березово", "Сургут(/у/)", "Мег&ион"};
-        return d;
-    }
-
-private:
-    DataFile d_;
-    std::vector<std::uint16_t> words_;
-};
+using testing::DataBuilder;
 
 struct Sostoyanie {
     Sim sim;
     RecordingDialogs dialogs;
     explicit Sostoyanie(int tip = 1) {
         sim.S.dialogs = &dialogs;
-        sim.M.Data = DataBuilder(tip)
+        sim.M.Data = DataBuilder({tip, 3, 0, 0, 0, 1}, {"Березово", "Сургут(/у/)", "Мег&ион"})
                          .Add(Block::Data_Graf_Pass_Ch, {602, 604, 0, 0, 1, 0, 0, 1, 0, 1300, F})
                          .Add(Block::Data_Plan_Form,
                               {

@@ -5,6 +5,7 @@
 #include "railway/step.h"
 #include "railway/timetable.h"
 
+#include "data_builder.h"
 #include "test_section.h"
 
 #include <gtest/gtest.h>
@@ -28,32 +29,12 @@ public:
     }
 };
 
-// A data file laid out by hand: six header words, then blocks in the order
-// they are added, the station names last.
-class DataBuilder {
-public:
-    explicit DataBuilder(int tip = 2) { words_ = {static_cast<std::uint16_t>(tip), 5, 0, 0, 0, 1}; }
-    DataBuilder& Add(Block b, std::initializer_list<int> vals) { return Add(b, std::vector<int>(vals)); }
-    DataBuilder& Add(Block b, const std::vector<int>& vals) {
-        d_.Nach[static_cast<std::size_t>(b)] = static_cast<std::uint16_t>(words_.size());
-        for (int v : vals) words_.push_back(static_cast<std::uint16_t>(v));
-        return *this;
-    }
-    DataFile Finish() {
-        DataFile d = d_;
-        d.ValueCount = words_.size();
-        d.Nach[static_cast<std::size_t>(Block::Data_Stanz_Name)] = static_cast<std::uint16_t>(words_.size());
-        d.Mas_Data = words_;
-        d.Mas_Data.resize((words_.size() / 1000 + 1) * 1000, 0);
-        d.Tip_Uchastka = words_[0];
-        d.Mas_Stanz_Name = {"Первая", "Втор(ая/ой/ую)", "Тре&тья", "Четвертая", "Пятая"};
-        return d;
-    }
+using testing::DataBuilder;
 
-private:
-    DataFile d_;
-    std::vector<std::uint16_t> words_;
-};
+// A data file of five stations and the blocks added.
+DataBuilder Dannye(int tip = 2) {
+    return DataBuilder({tip, 5, 0, 0, 0, 1}, {"Первая", "Втор(ая/ой/ую)", "Тре&тья", "Четвертая", "Пятая"});
+}
 
 constexpr int F = 0xFFFF;
 
@@ -82,7 +63,7 @@ const std::vector<int> kGruzCh = {2002, 0, 0, 0, 5, 0, 0, 1, 0, 100, 3, 200, 330
 const std::vector<int> kGruzN = {F};
 
 DataBuilder Timetable(int tip = 2) {
-    DataBuilder b(tip);
+    DataBuilder b = Dannye(tip);
     b.Add(Block::Data_Graf_Pass_Ch, kPassCh)
         .Add(Block::Data_Graf_Pass_N, kPassN)
         .Add(Block::Data_Graf_Gruz_Ch, kGruzCh)
@@ -287,7 +268,7 @@ TEST(TimetablePlan, TimetableBlockEnds) {
     const std::vector<int> plan = {1000, 10, 0, 0, 1, 4, 8, 0, 0, 0, F};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        DataBuilder b;
+        DataBuilder b = Dannye();
         b.Add(Block::Data_Graf_Pass_N, kPassN).Add(Block::Data_Graf_Gruz_Ch, kGruzCh).Add(Block::Data_Graf_Gruz_N, kGruzN);
         if (c.after_plan)
             b.Add(Block::Data_Plan_Form, plan).Add(Block::Data_Graf_Pass_Ch, c.pass_ch);
