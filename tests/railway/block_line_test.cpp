@@ -51,6 +51,28 @@ std::string TekstSLiniei(const std::vector<int>& dliny) {
     return text;
 }
 
+// The test section with a line of the given lengths (TekstSLiniei), its
+// boxes and the points handed to the graphs recorded, every random draw 3
+// and the clock running from 08:00; `cep` the line's sections in direction 1.
+struct Liniya {
+    Sim sim;
+    RecordingDialogs dialogs;
+    ZapisGrafikov grafiki;
+    testing::FixedRandom rnd{3};
+    std::vector<int> cep;
+    bool loaded = false;
+    explicit Liniya(const std::vector<int>& dliny) {
+        loaded = testing::LoadTestSectionText(sim, TekstSLiniei(dliny));
+        if (!loaded) return;
+        sim.S.dialogs = &dialogs;
+        sim.S.graphs = &grafiki;
+        sim.S.random = &rnd;
+        UstVremya(sim.Clock, 8, 0, 0, 0);
+        StartClock(sim);
+        for (std::size_t i = 0; i < dliny.size(); ++i) cep.push_back(kPervaya + static_cast<int>(i));
+    }
+};
+
 // The free blocks ahead on a line of long (L) and short (s) sections:
 //   21 L 1500, 22 L 1500, 23 s 400, 24 L 1500, 25 s 400, 26 s 400, 27 L 1200, 28 L 1500, 29 L 1500
 // The block beyond a long section without a signal is the next section
@@ -120,19 +142,9 @@ TEST(BlockLine, AFollowingTrainStopsBehindOneStandingAfterShortSections) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Sim sim;
-        RecordingDialogs dialogs;
-        ZapisGrafikov grafiki;
-        testing::FixedRandom rnd(3);
-        ASSERT_TRUE(testing::LoadTestSectionText(sim, TekstSLiniei(c.dliny)));
-        sim.S.dialogs = &dialogs;
-        sim.S.graphs = &grafiki;
-        sim.S.random = &rnd;
-        UstVremya(sim.Clock, 8, 0, 0, 0);
-        StartClock(sim);
-        std::vector<int> cep;
-        for (std::size_t i = 0; i < c.dliny.size(); ++i) cep.push_back(kPervaya + static_cast<int>(i));
-        ProverkaSostoyaniya proverka(sim, cep);
+        Liniya l(c.dliny);
+        ASSERT_TRUE(l.loaded);
+        ProverkaSostoyaniya proverka(l.sim, l.cep);
 
         NovyiPoezd n;
         n.vid = 1;
@@ -142,7 +154,7 @@ TEST(BlockLine, AFollowingTrainStopsBehindOneStandingAfterShortSections) {
         n.sekz = kPervaya + c.stoit;
         n.do_konca = 10 * c.dliny[static_cast<std::size_t>(c.stoit)] - 2900;  // its tail 10 m into the section
         n.polog = 50000000;
-        TRec_Poezd& stoit = PostavitPoezd(sim, n);
+        TRec_Poezd& stoit = PostavitPoezd(l.sim, n);
         stoit.Treb_Stoyanka = 60000;  // it does not start while the test runs
         n.vid = c.vid;
         n.nomer = 601;
@@ -151,18 +163,18 @@ TEST(BlockLine, AFollowingTrainStopsBehindOneStandingAfterShortSections) {
         n.do_konca = 10 * c.dliny[static_cast<std::size_t>(c.start)] - 6000;
         n.skor = c.skor;
         n.polog = 40000000;
-        TRec_Poezd& sled = PostavitPoezd(sim, n);
+        TRec_Poezd& sled = PostavitPoezd(l.sim, n);
         ASSERT_EQ(proverka.Proverit(), "");
         const long long hvost = proverka.Koord(stoit.Sekz_Hv, stoit.Do_Konca_Hv, 1);
 
         long long stoit_s = -1;  // the step from which the follower stands
         long long shag = 0;
         for (; shag < 20 * 60 * 10 && (stoit_s < 0 || shag - stoit_s < 3000); ++shag) {
-            Takt(sim);
+            Takt(l.sim);
             ASSERT_EQ(proverka.Proverit(), "") << "step " << shag;
-            ASSERT_TRUE(dialogs.shown.empty()) << dialogs.shown.front().text << " at step " << shag << ", follower at "
+            ASSERT_TRUE(l.dialogs.shown.empty()) << l.dialogs.shown.front().text << " at step " << shag << ", follower at "
                                                << sled.Sekz_Gol << "/" << sled.Do_Konca_Gol << " speed " << sled.Skor;
-            ASSERT_EQ(sim.S.defaultPause.count, 0);
+            ASSERT_EQ(l.sim.S.defaultPause.count, 0);
             ASSERT_LT(proverka.Koord(sled.Sekz_Gol, sled.Do_Konca_Gol, 1), hvost)
                 << "ran into the standing train at step " << shag;
             if (sled.Skor == 0 && stoit_s < 0 && shag > 600) stoit_s = shag;
@@ -173,8 +185,8 @@ TEST(BlockLine, AFollowingTrainStopsBehindOneStandingAfterShortSections) {
         // It came up to the standing train: stopped in the block before its own.
         EXPECT_GT(proverka.Koord(sled.Sekz_Gol, sled.Do_Konca_Gol, 1), hvost - 45000);
         // Every second of either train, not only those the steps end on.
-        ASSERT_FALSE(grafiki.tochki.empty());
-        for (const auto& k : grafiki.tochki) {
+        ASSERT_FALSE(l.grafiki.tochki.empty());
+        for (const auto& k : l.grafiki.tochki) {
             if (k.skor > k.lim + 13) {
                 ADD_FAILURE() << "train " << k.t->Nomer << " at speed " << k.skor << " over the limit " << k.lim
                               << " in section " << k.sekz;
@@ -191,19 +203,9 @@ TEST(BlockLine, AFollowingTrainStopsBehindOneStandingAfterShortSections) {
 TEST(BlockLine, ALongTrainOverManyShortSections) {
     std::vector<int> dliny = {1500, 1500};
     for (int i = 0; i < 14; ++i) dliny.push_back(70);
-    Sim sim;
-    RecordingDialogs dialogs;
-    ZapisGrafikov grafiki;
-    testing::FixedRandom rnd(3);
-    ASSERT_TRUE(testing::LoadTestSectionText(sim, TekstSLiniei(dliny)));
-    sim.S.dialogs = &dialogs;
-    sim.S.graphs = &grafiki;
-    sim.S.random = &rnd;
-    UstVremya(sim.Clock, 8, 0, 0, 0);
-    StartClock(sim);
-    std::vector<int> cep;
-    for (std::size_t i = 0; i < dliny.size(); ++i) cep.push_back(kPervaya + static_cast<int>(i));
-    ProverkaSostoyaniya proverka(sim, cep);
+    Liniya l(dliny);
+    ASSERT_TRUE(l.loaded);
+    ProverkaSostoyaniya proverka(l.sim, l.cep);
     NovyiPoezd n;
     n.vid = 1;
     n.nomer = 2001;
@@ -212,24 +214,24 @@ TEST(BlockLine, ALongTrainOverManyShortSections) {
     n.sekz = kPervaya;
     n.do_konca = 200;
     n.polog = 50000000;
-    TRec_Poezd& t = PostavitPoezd(sim, n);
+    TRec_Poezd& t = PostavitPoezd(l.sim, n);
     const int posl = kPervaya + static_cast<int>(dliny.size()) - 1;
     long long stoit = 0;
     int naibolshe = 0;  // the most sections the train stood over at once
     for (long long shag = 0; shag < 30 * 60 * 10 && stoit < 600; ++shag) {
-        Takt(sim);
-        ASSERT_TRUE(dialogs.shown.empty()) << dialogs.shown.front().text << " at step " << shag;
+        Takt(l.sim);
+        ASSERT_TRUE(l.dialogs.shown.empty()) << l.dialogs.shown.front().text << " at step " << shag;
         ASSERT_EQ(proverka.Proverit(), "") << "step " << shag;
         naibolshe = std::max(naibolshe, t.Sekz_Gol - t.Sekz_Hv + 1);
         stoit = t.Skor == 0 && t.Sekz_Gol == posl ? stoit + 1 : 0;
     }
     ASSERT_EQ(stoit, 600) << "never came to a stand at the dead end: at " << t.Sekz_Gol << "/" << t.Do_Konca_Gol;
     EXPECT_GE(naibolshe, 15);
-    Razvorot(sim, t);
-    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front().text;
+    Razvorot(l.sim, t);
+    EXPECT_TRUE(l.dialogs.shown.empty()) << l.dialogs.shown.front().text;
     EXPECT_EQ(t.Napr, 0);
-    for (int s = t.Sekz_Hv; s <= t.Sekz_Gol; ++s) EXPECT_EQ(sim.M.Sekziya.GetItem(s).Napr, 0) << "section " << s;
-    EXPECT_EQ(sim.S.defaultPause.count, 0);
+    for (int s = t.Sekz_Hv; s <= t.Sekz_Gol; ++s) EXPECT_EQ(l.sim.M.Sekziya.GetItem(s).Napr, 0) << "section " << s;
+    EXPECT_EQ(l.sim.S.defaultPause.count, 0);
 }
 
 }  // namespace
