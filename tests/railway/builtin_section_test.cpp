@@ -75,6 +75,13 @@ protected:
     static Model& M() { return sim_->M; }
     static Sim& S() { return *sim_; }
     static std::uint16_t Word(Block b, std::size_t k) { return M().Data.W(b, k); }
+    // The panel bitmap the build generated next to data.dat.
+    static ::testing::AssertionResult ReadPanel(Raster& panel) {
+        std::string error;
+        if (LoadPanelBitmap(std::string(MOLK_BINARY_DIR) + "/run", panel, &error))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << error;
+    }
 
     static std::unique_ptr<Sim> sim_;
     static std::unique_ptr<RecordingDialogs> dialogs_;
@@ -482,8 +489,7 @@ namespace {
 // built from the generated panel bitmap.
 TEST_F(BuiltinSection, EveryLampOfTheTrackIsOnTheScheme) {
     Raster panel;
-    std::string error;
-    ASSERT_TRUE(LoadPanelBitmap(std::string(MOLK_BINARY_DIR) + "/run", panel, &error)) << error;
+    ASSERT_TRUE(ReadPanel(panel));
     const Raster atlas = MakeAtlas();
     SchemeBuild b(S(), panel, atlas);
     ASSERT_TRUE(ProrisMnemoshemi(b));
@@ -523,8 +529,7 @@ TEST_F(BuiltinSection, EveryLampOfTheTrackIsOnTheScheme) {
 // a signal or a switch (a black pixel touches it), none floats alone.
 TEST_F(BuiltinSection, PanelElementsNeitherOverlapNorFloat) {
     Raster panel;
-    std::string error;
-    ASSERT_TRUE(LoadPanelBitmap(std::string(MOLK_BINARY_DIR) + "/run", panel, &error)) << error;
+    ASSERT_TRUE(ReadPanel(panel));
     const Raster atlas = MakeAtlas();
     SchemeBuild b(S(), panel, atlas);
     std::vector<ElementCopy> copies;
@@ -663,8 +668,7 @@ TEST_F(BuiltinSection, HighlightLightsTheThroatsOfUltYagun) {
 // track-name routine's bare name.
 TEST_F(BuiltinSection, TracksAreNamedOnThePanel) {
     Raster panel;
-    std::string error;
-    ASSERT_TRUE(LoadPanelBitmap(std::string(MOLK_BINARY_DIR) + "/run", panel, &error)) << error;
+    ASSERT_TRUE(ReadPanel(panel));
     static const std::pair<const char*, std::array<const char*, 5>> kGlyphs[] = {
         {"0", {"###", "#.#", "#.#", "#.#", "###"}}, {"1", {".#.", "##.", ".#.", ".#.", "###"}},
         {"2", {"###", "..#", "###", "#..", "###"}}, {"3", {"###", "..#", ".##", "..#", "###"}},
