@@ -28,6 +28,18 @@ namespace {
 
 using testing::Korobki;
 
+// A freight train of 56 cars with its head 30 m before the end of the section.
+testing::NovyiPoezd Gruzovoi(int sekz, int napr, int nomer) {
+    testing::NovyiPoezd n;
+    n.vid = 1;
+    n.napr = napr;
+    n.sekz = sekz;
+    n.nomer = nomer;
+    n.sostav = 56;
+    n.do_konca = 300;
+    return n;
+}
+
 struct Vetka {
     Sim sim;
     Korobki korobki;
@@ -42,15 +54,9 @@ struct Vetka {
         // freshly loaded section (no requests pending afterwards).
         for (int i = 0; i < 10; ++i) Takt(sim);
     }
-    // A freight train of 56 cars with its head 30 m before the end of the section.
+    // A freight train (Gruzovoi) from station 14 to station 12.
     TRec_Poezd& Poezd(int sekz, int napr, int nomer = 2001) {
-        testing::NovyiPoezd n;
-        n.vid = 1;
-        n.napr = napr;
-        n.sekz = sekz;
-        n.nomer = nomer;
-        n.sostav = 56;
-        n.do_konca = 300;
+        testing::NovyiPoezd n = Gruzovoi(sekz, napr, nomer);
         n.st_otpr = 14;
         n.st_nazn = 12;
         return testing::PostavitPoezd(sim, n);
@@ -486,13 +492,7 @@ TEST(Ingyagun, NoTrainsSentTowardsEachOtherOverStretch13) {
         ASSERT_TRUE(LoadSectionFile(mera, std::string(MOLK_BINARY_DIR) + "/run"));
         const testing::Joints km = testing::WalkKilometres(mera);
         auto poezd = [&](int sekz, int napr, int nomer, std::int32_t polog) {
-            testing::NovyiPoezd n;
-            n.vid = 1;
-            n.napr = napr;
-            n.sekz = sekz;
-            n.nomer = nomer;
-            n.sostav = 56;
-            n.do_konca = 300;
+            testing::NovyiPoezd n = Gruzovoi(sekz, napr, nomer);
             n.st_otpr = napr == 1 ? 14 : 12;
             n.st_nazn = napr == 1 ? 12 : 14;
             n.polog = polog;
