@@ -8,6 +8,7 @@
 #include "railway/dynamics.h"
 
 #include "test_section.h"
+#include "train_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +20,7 @@ namespace {
 
 namespace ts = testing::ts;
 
-class FixedRandom final : public IRandom {
-public:
-    explicit FixedRandom(int v) : value(v) {}
-    int value;
-    int Random(int n) override {
-        if (n <= 0) return 0;
-        return value < n ? value : n - 1;
-    }
-};
+using testing::FixedRandom;
 
 struct Lampa {
     int lamp, sost;

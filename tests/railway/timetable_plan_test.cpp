@@ -7,6 +7,7 @@
 
 #include "data_builder.h"
 #include "test_section.h"
+#include "train_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,18 +19,8 @@
 namespace railway {
 namespace {
 
-// Answers every draw with the same value (kept below n).
-class FixedRandom final : public IRandom {
-public:
-    explicit FixedRandom(int v) : value(v) {}
-    int value;
-    int Random(int n) override {
-        if (n <= 0) return 0;
-        return value < n ? value : n - 1;
-    }
-};
-
 using testing::DataBuilder;
+using testing::FixedRandom;
 
 // A data file of five stations and the blocks added.
 DataBuilder Dannye(int tip = 2) {
