@@ -3,6 +3,7 @@
 // loaded into a simulation of a test's own, and the small pieces its tests
 // share: a dialog sink that can change the line while its box is open,
 // trains placed by hand on its sections, throat tasks given by hand.
+#include "railway/formation.h"
 #include "railway/services.h"
 #include "railway/sim.h"
 
@@ -32,6 +33,15 @@ public:
         if (pod_korobkoi) pod_korobkoi();
         return otvet;
     }
+};
+
+// Formation without the station automation: nobody sets the branch switch
+// before a train entering the branch moving, so the queue puts its trains
+// there standing, before the signal, as it does when the passing loop is
+// jammed; trains that would need the automation stand where they are.
+class BezAvtomatiki final : public IFormirovanie {
+public:
+    bool Prov_Zator_Ingu(Sim&, int) override { return false; }
 };
 
 // A box that tells of a fault of the program: an error box or the

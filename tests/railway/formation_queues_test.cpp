@@ -613,14 +613,6 @@ private:
     Sim& sim_;
 };
 
-// Without the station automation nobody sets the branch switch before a
-// train entering the branch moving: the queue puts its trains there
-// standing, before the signal, as it does when the passing loop is jammed.
-class BezAvtomatiki final : public IFormirovanie {
-public:
-    bool Prov_Zator_Ingu(Sim&, int) override { return false; }
-};
-
 // A simulated day on the built-in section, headless at full speed from
 // midnight: the plan queues its trains, they enter the line from the queues
 // at both ends in both directions, and no error box comes up.
@@ -628,7 +620,7 @@ TEST(QueuesRun, ADayOnTheBuiltinSection) {
     Sim sim;
     RecordingDialogs dialogs;
     sim.S.dialogs = &dialogs;
-    BezAvtomatiki bez_avtomatiki;
+    testing::BezAvtomatiki bez_avtomatiki;
     sim.Formirovanie = &bez_avtomatiki;
     sim.CheckBox_Dokl = false;
     ASSERT_TRUE(LoadSectionFile(sim, std::string(MOLK_BINARY_DIR) + "/run"));

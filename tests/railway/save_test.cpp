@@ -12,6 +12,7 @@
 #include "railway/step.h"
 #include "railway/turnaround.h"
 
+#include "builtin_fixture.h"
 #include "builtin_routes.h"
 #include "state_digest.h"
 #include "temp_files.h"
@@ -143,13 +144,6 @@ struct Restored {
 bool LoadTest(Sim& sim) { return testing::LoadTestSection(sim); }
 bool LoadBuiltin(Sim& sim) { return LoadSectionFile(sim, std::string(MOLK_BINARY_DIR) + "/run"); }
 
-// The formation of the built-in section asks nobody; trains that would need
-// the station automation stand where they are.
-class BezAvtomatiki final : public IFormirovanie {
-public:
-    bool Prov_Zator_Ingu(Sim&, int) override { return false; }
-};
-
 // The speed charts' scrolling as their window does it: the column of the
 // current second is moved back by half the chart when it reaches the edge.
 class SkorostnyeGrafiki final : public ITrainGraphs {
@@ -167,7 +161,7 @@ TEST(SaveFile, SaveLoadSaveAfterADayOnTheBuiltinSection) {
     Sim sim;
     RecordingDialogs dialogs;
     sim.S.dialogs = &dialogs;
-    BezAvtomatiki bez;
+    testing::BezAvtomatiki bez;
     sim.Formirovanie = &bez;
     SkorostnyeGrafiki grafiki;
     sim.S.graphs = &grafiki;
