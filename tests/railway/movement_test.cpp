@@ -490,8 +490,19 @@ TEST(MovementGraphs, DayChangeAndSpeedChartColumn) {
     }
 }
 
-// An overspeed is shown after the pause, but the step goes on with the
-// trains after the fast one.
+// A freight train of ten cars on stretch 1 (its limit 80 km/h, 222 dm/s),
+// its head 1000 m before the end of section sekz, at speed skor (dm/s).
+testing::NovyiPoezd GruzovoiNaPeregone1(int nomer, int sekz, int skor) {
+    testing::NovyiPoezd n;
+    n.vid = 1;
+    n.nomer = nomer;
+    n.sostav = 10;
+    n.sekz = sekz;
+    n.do_konca = 10000;
+    n.skor = skor;
+    return n;
+}
+
 // The overspeed check trips at more than 5 km/h (13.9 dm/s) over the
 // limit: a freight train braking on stretch 1 (its limit 80 km/h, 222 dm/s)
 // at 13 dm/s over it goes on, at 14 dm/s over it trips.  The brake builds up
@@ -507,14 +518,7 @@ TEST(MovementGraphs, OverspeedThreshold) {
         sim.S.random = &rnd;
         ZapisGrafikov grafiki;
         sim.S.graphs = &grafiki;
-        testing::NovyiPoezd n;
-        n.vid = 1;
-        n.nomer = 2001;
-        n.sostav = 10;
-        n.sekz = 7;
-        n.do_konca = 10000;
-        n.skor = 222 + nad;
-        testing::PostavitPoezd(sim, n);
+        testing::PostavitPoezd(sim, GruzovoiNaPeregone1(2001, 7, 222 + nad));
         sim.Clock.Desyat_Sek = 5;
         Dvijenie(sim);
         ASSERT_EQ(grafiki.tochki.size(), 1u);
@@ -552,6 +556,8 @@ TEST(MovementGraphs, AgeInMinutes) {
     }
 }
 
+// An overspeed is shown after the pause, but the step goes on with the
+// trains after the fast one.
 TEST(MovementGraphs, OverspeedDoesNotEndTheStep) {
     Sim sim;
     ASSERT_TRUE(testing::LoadTestSection(sim));
@@ -559,18 +565,8 @@ TEST(MovementGraphs, OverspeedDoesNotEndTheStep) {
     sim.S.dialogs = &dialogs;
     testing::FixedRandom rnd{3};
     sim.S.random = &rnd;
-    testing::NovyiPoezd n;
-    n.vid = 1;
-    n.nomer = 2001;
-    n.sostav = 10;
-    n.sekz = 7;
-    n.do_konca = 10000;
-    n.skor = 300;
-    TRec_Poezd& bystryi = testing::PostavitPoezd(sim, n);
-    n.nomer = 2003;
-    n.sekz = 9;
-    n.skor = 50;
-    TRec_Poezd& sleduyushii = testing::PostavitPoezd(sim, n);
+    TRec_Poezd& bystryi = testing::PostavitPoezd(sim, GruzovoiNaPeregone1(2001, 7, 300));
+    TRec_Poezd& sleduyushii = testing::PostavitPoezd(sim, GruzovoiNaPeregone1(2003, 9, 50));
     sim.Clock.Desyat_Sek = 5;
     Dvijenie(sim);
     ASSERT_EQ(dialogs.shown.size(), 1u);
