@@ -91,9 +91,15 @@ TRec_Poezd& PostavitPoezd(Sim& sim, const NovyiPoezd& n) {
 
 ProverkaSostoyaniya::ProverkaSostoyaniya(Sim& sim, const std::vector<int>& cep) : sim_(sim) {
     long long x = 0;
-    for (int s : cep) {
+    for (std::size_t i = 0; i < cep.size(); ++i) {
+        const int s = cep[i];
         nach_[s] = x;
         x += DlinaSekz(sim, static_cast<unsigned>(s));
+        // A chain with a gap would give every section beyond it a wrong
+        // coordinate; it is a fault of the test, reported with the others.
+        if (i + 1 < cep.size() && static_cast<int>(SledSekz(sim, static_cast<unsigned>(s), 1)) != cep[i + 1])
+            oshibka_cepi_ += "the line's section " + std::to_string(s) + " is not followed by " +
+                             std::to_string(cep[i + 1]) + " in direction 1\n";
     }
 }
 
@@ -106,6 +112,7 @@ long long ProverkaSostoyaniya::Koord(int s, int d, int napr) const {
 
 std::string ProverkaSostoyaniya::Proverit() {
     std::ostringstream err;
+    err << oshibka_cepi_;
     std::set<int> pod_poezdom;
     std::set<int> pod_manevrom;
     const TPoezd& list = sim_.M.Poezd;
@@ -157,7 +164,9 @@ std::string ProverkaSostoyaniya::Proverit() {
         }
         // The head position moves with the head.
         const long long k = Koord(t.Sekz_Gol, t.Do_Konca_Gol, napr);
-        if (k >= 0) {
+        if (k < 0)
+            err << "train " << t.Nomer << ": head on section " << t.Sekz_Gol << ", off the line checked\n";
+        else {
             const long long c = t.Polog + k;
             auto it = konst_.find(&t);
             if (it == konst_.end())

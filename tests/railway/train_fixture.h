@@ -94,7 +94,9 @@ public:
 // - a record's head position moves with its head along the line: with the
 //   line coordinate of the head (growing in direction 1), position +
 //   coordinate is the record's own constant (given for each record in
-//   `konst`, filled on first sight).
+//   `konst`, filled on first sight);
+// - every head stands on the line checked, and the chain given follows
+//   the track in direction 1 without a gap.
 // Returns the faults found, empty when none.
 class ProverkaSostoyaniya {
 public:
@@ -110,6 +112,7 @@ private:
     Sim& sim_;
     std::map<int, long long> nach_;  // section -> coordinate of its start in direction 1
     std::map<const TRec_Poezd*, long long> konst_;
+    std::string oshibka_cepi_;  // gaps in the chain given, reported by every check
 };
 
 }  // namespace railway::testing
