@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
 
 namespace console {
 
@@ -216,14 +217,32 @@ bool TPult::Dialog(const QObject* o) const {
     return false;
 }
 
-void TPult::DialogHidden() {
+void TPult::DialogHidden(bool wasActive) {
     EnableTabTilda(true);
     for (QWidget* w : {Form_GID, Form_GDP})
         if (w && w->isVisible()) {
             w->activateWindow();
             w->setFocus(Qt::OtherFocusReason);
-            break;
+            return;
         }
+    if (wasActive) HandKeysOn(nullptr);
+}
+
+// A window of the program hidden while it was the active one leaves the
+// keys to the window system, and without a window manager they go to
+// nobody.  Once the hide is over, unless a window of the program has taken
+// them meanwhile, they go to a shown graph window, else to the main window.
+void TPult::HandKeysOn(const QWidget* hidden) {
+    QTimer::singleShot(0, this, [this, hidden] {
+        if (QApplication::activeModalWidget()) return;
+        if (QWidget* a = QApplication::activeWindow(); a && a->isVisible()) return;
+        for (QWidget* w : {Form_GID, Form_GDP, Form_Speed})
+            if (w && w != hidden && w->isVisible()) {
+                w->activateWindow();
+                return;
+            }
+        if (form_.isVisible()) form_.activateWindow();
+    });
 }
 
 QAction* DobavitActionEsc(QWidget& okno) {
@@ -446,15 +465,27 @@ bool TPult::eventFilter(QObject* watched, QEvent* e) {
         return true;
     }
     case QEvent::WindowActivate:
+        // Every widget of the window is told; the window itself is kept.
+        if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+            lastActive_ = static_cast<QWidget*>(watched);
         if (watched == &form_) FormActivate();
         if (Dialog(watched)) {
             OtklGorKlav();
             EnableTabTilda(false);
         }
         return false;
-    case QEvent::Hide:
-        if (!e->spontaneous() && Dialog(watched)) DialogHidden();
+    case QEvent::Hide: {
+        if (e->spontaneous()) return false;
+        // The window is deactivated before its hide is told: it was the
+        // active one when it was the last activated and nothing is since.
+        const QWidget* a = QApplication::activeWindow();
+        const bool wasActive = watched == lastActive_ && (a == nullptr || a == watched);
+        if (Dialog(watched))
+            DialogHidden(wasActive);
+        else if (wasActive && (watched == Form_GID || watched == Form_GDP || watched == Form_Speed))
+            HandKeysOn(static_cast<QWidget*>(watched));
         return false;
+    }
     default: return false;
     }
 }

@@ -136,12 +136,14 @@ private:
     static void Toggle(QWidget* w);
 
     bool Dialog(const QObject* o) const;
-    void DialogHidden();
+    void DialogHidden(bool wasActive);
+    void HandKeysOn(const QWidget* hidden);
 
     TForm1& form_;
     railway::Sim& sim_;
     WindowSettings& nastr_;
     std::vector<QPointer<QWidget>> dialogi_;  // the windows of PodklyuchitDialog
+    QPointer<QWidget> lastActive_;            // the window of the program activated last
     QPushButton* down_ = nullptr;  // the button shown pressed by a routed key
     int held_ = 0;                   // the control a key or a scheme click is holding pressed, 0 none
     int heldKey_ = 0;                // the key holding it (0 for a scheme click)

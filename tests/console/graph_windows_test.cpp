@@ -149,6 +149,49 @@ TEST(GraphWindowsInTheProgram, TogglesExclusionKeysAndWheel) {
 
 namespace {
 
+// A graph window hidden while it is the active one hands the keys on, as
+// a desktop does: to the other graph window when that is shown, else to the
+// main window, so that the next Tab or grave accent is not lost.
+TEST(GraphWindowsInTheProgram, AHiddenActiveWindowHandsTheKeysOn) {
+    Programma p;
+    ASSERT_TRUE(p.active);
+    graphs::TForm_GID& gid = p.okna->Form_GID();
+    graphs::TForm_GDP& gdp = p.okna->Form_GDP();
+    auto keyToActive = [&](Qt::Key k) {
+        QWidget* w = QApplication::activeWindow();
+        ASSERT_NE(w, nullptr) << "no window of the program takes the keys";
+        p.Key(w, k);
+    };
+    // Tab shows the executed graph and Tab in it hides it: the main window
+    // is active again and a third Tab shows the graph once more.
+    keyToActive(Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&gid));
+    keyToActive(Qt::Key_Tab);
+    EXPECT_FALSE(gid.isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(p.form.get()));
+    keyToActive(Qt::Key_Tab);
+    EXPECT_TRUE(gid.isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&gid));
+    // Esc in a graph window gives the keys back the same way.
+    keyToActive(Qt::Key_Escape);
+    EXPECT_FALSE(gid.isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(p.form.get()));
+    // The grave accent shows the normative graph and hides it again.
+    keyToActive(Qt::Key_QuoteLeft);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&gdp));
+    keyToActive(Qt::Key_QuoteLeft);
+    EXPECT_FALSE(gdp.isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(p.form.get()));
+    // A window hidden while another one is active takes nothing from it.
+    gdp.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&gdp));
+    p.form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(p.form.get()));
+    gdp.hide();
+    QTest::qWait(20);
+    EXPECT_EQ(QApplication::activeWindow(), p.form.get());
+}
+
 // Under a main window without a title bar on a screen 1080 px high (its
 // free area less a panel) only the executed graph stands below the main
 // window; the normative graph is always maximized.
