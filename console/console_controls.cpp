@@ -480,10 +480,15 @@ bool TPult::eventFilter(QObject* watched, QEvent* e) {
         // active one when it was the last activated and nothing is since.
         const QWidget* a = QApplication::activeWindow();
         const bool wasActive = watched == lastActive_ && (a == nullptr || a == watched);
-        if (Dialog(watched))
+        if (Dialog(watched)) {
             DialogHidden(wasActive);
-        else if (wasActive && (watched == Form_GID || watched == Form_GDP || watched == Form_Speed))
-            HandKeysOn(static_cast<QWidget*>(watched));
+        } else if (wasActive && (watched == Form_GID || watched == Form_GDP || watched == Form_Speed ||
+                                 watched == form_.Form_Nastr || watched->inherits("QDialog"))) {
+            // The graph windows, the settings window, a box or dialog; not
+            // the menus and hints.
+            const Qt::WindowType t = static_cast<QWidget*>(watched)->windowType();
+            if (t == Qt::Window || t == Qt::Dialog) HandKeysOn(static_cast<QWidget*>(watched));
+        }
         return false;
     }
     default: return false;

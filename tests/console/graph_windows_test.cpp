@@ -12,11 +12,15 @@
 #include "railway/test_section.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <QMessageBox>
+#include <QTimer>
 #include <filesystem>
 
 namespace {
@@ -181,6 +185,18 @@ TEST(GraphWindowsInTheProgram, AHiddenActiveWindowHandsTheKeysOn) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&gdp));
     keyToActive(Qt::Key_QuoteLeft);
     EXPECT_FALSE(gdp.isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(p.form.get()));
+    // A box over the executed graph, answered, gives the keys back to it.
+    keyToActive(Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&gid));
+    {
+        QMessageBox box(QMessageBox::Information, QString(), QStringLiteral("Сообщение"), QMessageBox::Ok, &gid);
+        QTimer::singleShot(50, &box, [&box] { box.accept(); });
+        box.exec();
+    }
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&gid));
+    keyToActive(Qt::Key_Tab);
+    EXPECT_FALSE(gid.isVisible());
     EXPECT_TRUE(QTest::qWaitForWindowActive(p.form.get()));
     // A window hidden while another one is active takes nothing from it.
     gdp.show();

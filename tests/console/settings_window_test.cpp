@@ -435,6 +435,8 @@ TEST(SettingsWindow, ShownFromTheMenuWithTheConsoleKeysOff) {
     EXPECT_TRUE(w.sim.M.Komandi.empty());
     w.okno->close();
     for (const TAction& a : w.form->Pult->ActionList1) EXPECT_TRUE(a.enabled) << a.name.toStdString();
+    // Closed while active, it hands the keys back to the main window.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w.form.get()));
 }
 
 // The permanent menu changes the window only while the clock runs in a
