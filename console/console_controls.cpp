@@ -486,8 +486,7 @@ bool TPult::eventFilter(QObject* watched, QEvent* e) {
                                  watched == form_.Form_Nastr || watched->inherits("QDialog"))) {
             // The graph windows, the settings window, a box or dialog; not
             // the menus and hints.
-            const Qt::WindowType t = static_cast<QWidget*>(watched)->windowType();
-            if (t == Qt::Window || t == Qt::Dialog) HandKeysOn(static_cast<QWidget*>(watched));
+            HandKeysOn(static_cast<QWidget*>(watched));
         }
         return false;
     }
