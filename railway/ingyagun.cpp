@@ -99,8 +99,9 @@ bool FlagW(Sim& sim) {
 
 // --------------------------------------------- odd trains towards stretch 12
 
-// The exit from the siding's track towards Ульт-Ягун, once stretch 12 runs
-// odd: switch 24 to the track, 323-325 locked, the exit signal green.
+// The exit from the siding's track (322 or 321) towards Ульт-Ягун, once
+// stretch 12 runs odd: switch 24 to the track, 323-325 locked, the exit
+// signal green.
 void VyhodNaPeregon12(Sim& sim, TRec_Poezd& t, bool na_322) {
     if (!PeregonNapr(sim, 12, 1)) {
         SmenaNaprPereg(sim, 13, 41);
@@ -241,20 +242,8 @@ void ProcessB(Sim& sim, bool l) {
         return;
     }
     case kOtpravka:
-        if (!PeregonNapr(sim, 12, 1)) {
-            SmenaNaprPereg(sim, 13, 41);
-            return;
-        }
-        if (!VseSvobodny(sim, {323, 324, 325})) return;
-        if (Zamknuta(sim, 322)) {
-            Strelka(sim, 24, 0);
-            Zajech(sim, 617);
-        } else {
-            Strelka(sim, 24, 1);
-            Zajech(sim, 615);
-        }
-        Zamknut(sim, {323, 324, 325});
-        t->Dokl_Vid = kNichego;
+        // Sent through: on from the track its way in was locked over.
+        VyhodNaPeregon12(sim, *t, Zamknuta(sim, 322));
         return;
     default:
         return;
