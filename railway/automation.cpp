@@ -91,6 +91,14 @@ bool Prov_Zator_Ingu(Sim& sim, int flag) {
     return !(schet[0] > 1 && schet[1] > 1);
 }
 
+bool Put_Pod_Zadaniem(const Sim& sim, int stanz, int kod) {
+    const Sloty sloty = SlotyStancii(stanz);
+    for (int k = 0; k < sloty.n; ++k)
+        if (PutSlota(sim, sloty.i[static_cast<std::size_t>(k)]) == kod) return true;
+    // Нижневартовск-I: a task for a long track runs over track I.
+    return stanz == 1 && kod == 1 && PutSlota(sim, 0) > 100;
+}
+
 int Vibor_Puti(Sim& sim, int stanz, int vid, int filtr) {
     if (sim.M.Tip_Uchastka() != 1) return 0;
     const Sloty sloty = SlotyStancii(stanz);
@@ -105,12 +113,7 @@ int Vibor_Puti(Sim& sim, int stanz, int vid, int filtr) {
         const int kod = d.W(r + kPutKod);
         if (!FiltrPodhodit(filtr, kod)) return false;
         if (!KategoriyaPodhodit(vid, d.W(r + kPutKategoriya), vtoraya)) return false;
-        if (SostSekz(sim, d.W(r + kPutSekz)) != 0) return false;
-        for (int k = 0; k < sloty.n; ++k)
-            if (PutSlota(sim, sloty.i[static_cast<std::size_t>(k)]) == kod) return false;
-        // Нижневартовск-I: a task for a long track runs over track I.
-        if (stanz == 1 && kod == 1 && PutSlota(sim, 0) > 100) return false;
-        return true;
+        return SostSekz(sim, d.W(r + kPutSekz)) == 0 && !Put_Pod_Zadaniem(sim, stanz, kod);
     };
     auto obhod = [&](auto&& f) {
         for (std::size_t r = pervaya; r < d.ValueCount && d.W(r) != 0xFFFF && d.W(r + kPutStanz) == stanz;

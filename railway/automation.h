@@ -41,6 +41,10 @@ bool Prov_Zator_Ingu(Sim& sim, int flag);
 // its track code, or 0 when none (always 0 with any data set other than 1,
 // and at stations other than 1, 5, 7 and 12).
 int Vibor_Puti(Sim& sim, int stanz, int vid, int filtr);
+// The track is reserved by a task of the station's throats (station 1:
+// slots 0, 6, 7, and track 1 while slot 0 holds a long track; 5: 10, 11;
+// 7: 1, 2, 3; 12: 4, 5), so that the choice above never gives it.
+bool Put_Pod_Zadaniem(const Sim& sim, int stanz, int kod);
 
 // ------------------------------------------------ parts of the automation
 

@@ -46,11 +46,7 @@ std::uint8_t Bait8(int v) { return static_cast<std::uint8_t>(v); }
 // The track is still free for a reception: its section free and no task of
 // the station's throats on it.
 bool PutSvoboden(Sim& sim, int stanz, int put) {
-    if (put == 0 || !Svobodna(sim, Konv_Put_Sekz(sim, stanz, put))) return false;
-    static constexpr int kSloty[][3] = {{0, 6, 7}, {4, 5, -1}};
-    for (int i : kSloty[stanz == 1 ? 0 : 1])
-        if (const TRec_Zadan_DSP* z = i >= 0 ? Slot(sim, i) : nullptr; z && z->Put == put) return false;
-    return true;
+    return put != 0 && Svobodna(sim, Konv_Put_Sekz(sim, stanz, put)) && !Put_Pod_Zadaniem(sim, stanz, put);
 }
 
 // The reception task the terminal gives itself.

@@ -235,6 +235,21 @@ TEST(Terminals, TheAnswerIsActedOnOnlyIfTheTrackIsStillFree) {
     ASSERT_GT(t.DoKorobki(20), 0);
     EXPECT_EQ(t.korobki.shown.back().text, "Диспетчер, 2002-й на I-м пути по Сургуту, принимаю " + t.Na(107));
     EXPECT_EQ(t.Slot(5).Put, 107);
+
+    // The same when a task of Сургут's other throat takes the track meanwhile.
+    Terminal z;
+    z.korobki.pod_korobkoi = [&] {
+        z.Slot(4).Put = 102;
+        z.Slot(4).Chetnost = 1;
+    };
+    z.Poezd(1, 0, 311, 2002, 19, 1);
+    ASSERT_EQ(z.DoKorobki(20), 5);
+    EXPECT_EQ(z.korobki.shown[0].text, "Диспетчер, 2002-й на I-м пути по Сургуту, принимаю " + z.Na(102));
+    EXPECT_EQ(z.Slot(5).Put, 0);
+    EXPECT_NE(z.Slot(5).Taimer_Avto, kTerminalReshenie);
+    ASSERT_GT(z.DoKorobki(20), 0);
+    EXPECT_EQ(z.korobki.shown.back().text, "Диспетчер, 2002-й на I-м пути по Сургуту, принимаю " + z.Na(107));
+    EXPECT_EQ(z.Slot(5).Put, 107);
 }
 
 // The sweep over trains whose required stop is over: at a station that is
