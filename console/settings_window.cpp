@@ -296,19 +296,14 @@ void TForm_Nastr::FormCreate(const railway::Raster* panel) {
     // that cannot be used is said once, and the file stays as it is.
     const std::optional<TIniFile> f = TIniFile::Load(ini_.chitat);
     const TIniFile ini = f.value_or(TIniFile{});
-    for (const FailNastroika& n : FailovyeNastroiki()) {
-        if (n.check)
-            n.check->setChecked(ini.ReadBool(kSekciya, n.key, n.check->isChecked()));
-        else
-            n.Ustanovit(ini.ReadInteger(kSekciya, n.key, n.spin == SpinEdit_Vid ? 1 : n.Znachenie()));
-    }
+    // A boolean is read as an integer, true when not 0; the view's design
+    // value is its default 1.
+    for (const FailNastroika& n : FailovyeNastroiki()) n.Ustanovit(ini.ReadInteger(kSekciya, n.key, n.Znachenie()));
     if (!f) {
         Preduprezhdenie("Не удалось прочитать файл настроек " + ini_.chitat.string() +
                         ".\r\nВсе настройки взяты по умолчанию. Файл оставлен как есть и не будет перезаписан.");
     } else {
-        std::vector<std::string> keys;
-        for (const FailNastroika& n : FailovyeNastroiki()) keys.push_back(n.key);
-        if (const TIniFile::Faults bad = f->Check(kSekciya, keys); !bad.empty())
+        if (const TIniFile::Faults bad = f->Check(kSekciya, Klyuchi()); !bad.empty())
             Preduprezhdenie(TekstOshibokNastroek(ini_.chitat, bad));
     }
 
@@ -340,17 +335,11 @@ void TForm_Nastr::FormClose() {
     // Lines that could not be read, or that stand where they are not read,
     // become comments, so nothing of them is lost and they are not said
     // again; the values follow.
-    std::vector<std::string> keys;
-    for (const FailNastroika& n : FailovyeNastroiki()) keys.push_back(n.key);
-    TIniFile::Faults bad = f->Check(kSekciya, keys);
+    TIniFile::Faults bad = f->Check(kSekciya, Klyuchi());
     bad.lines.insert(bad.lines.end(), bad.misplaced.begin(), bad.misplaced.end());
     f->CommentOut(bad.lines);
-    for (const FailNastroika& n : FailovyeNastroiki()) {
-        if (n.check)
-            f->WriteBool(kSekciya, n.key, n.check->isChecked());
-        else
-            f->WriteInteger(kSekciya, n.key, n.Znachenie());
-    }
+    // The booleans as "1" or "0", the integers in decimal.
+    for (const FailNastroika& n : FailovyeNastroiki()) f->WriteInteger(kSekciya, n.key, n.Znachenie());
     std::error_code ec;
     fs::create_directories(ini_.pisat.parent_path(), ec);
     if (f->Save(ini_.pisat))
@@ -370,6 +359,12 @@ std::vector<TForm_Nastr::FailNastroika> TForm_Nastr::FailovyeNastroiki() const {
         v.push_back({s->objectName().mid(9).toStdString(), nullptr, s, nullptr});  // after "SpinEdit_"
     v.push_back({"Yarkost", nullptr, nullptr, TrackBar_Yarkost});
     return v;
+}
+
+std::vector<std::string> TForm_Nastr::Klyuchi() const {
+    std::vector<std::string> keys;
+    for (const FailNastroika& n : FailovyeNastroiki()) keys.push_back(n.key);
+    return keys;
 }
 
 int TForm_Nastr::FailNastroika::Znachenie() const {

@@ -105,6 +105,8 @@ private:
     // The seventeen settings of the file in the order of reading and
     // writing: the nine booleans, then the eight integers.
     std::vector<FailNastroika> FailovyeNastroiki() const;
+    // Their keys, in the same order.
+    std::vector<std::string> Klyuchi() const;
     // The warning box about the settings file.
     void Preduprezhdenie(std::string text);
     void Connect();
