@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QShortcut>
 
+#include <algorithm>
 #include <string>
 
 namespace console {
@@ -80,12 +81,9 @@ void TForm_Date::hideEvent(QHideEvent* e) {
 void TForm_Date::FormHide() {
     if (done_) return;  // shown once per run; its work is done once
     done_ = true;
-    // 1. Digits only, else the warning and day 1 (checked again).
-    for (;;) {
-        const QString t = Edit_Den->text();
-        bool digits = true;
-        for (QChar c : t) digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
-        if (digits) break;
+    // 1. Digits only, else the warning and day 1.
+    const QString t = Edit_Den->text();
+    if (!std::all_of(t.begin(), t.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); })) {
         Preduprezhdenie(sim_, "Введено нецифровое значение в настройках");
         Edit_Den->setText(QStringLiteral("1"));
     }
