@@ -306,7 +306,8 @@ std::size_t KolPoezdov(const TPoezd& p) {
 
 std::uint8_t U8(unsigned v) { return static_cast<std::uint8_t>(v); }
 
-void ZapolnitZagolovok(Sim& sim) {
+// `poezda`: the number of train records that block 12 will hold.
+void ZapolnitZagolovok(Sim& sim, std::size_t poezda) {
     auto& z = sim.Sohr.Sohr_Zagol;
     const SimClock& c = sim.Clock;
     z[0] = U8(kVersiya >> 8);
@@ -325,7 +326,7 @@ void ZapolnitZagolovok(Sim& sim) {
     z[13] = U8(static_cast<unsigned>(c.Koord_Graf_Skor) >> 8);
     z[14] = U8(c.Koord_Graf_Skor);
     z[15] = U8(sim.M.Ust_Marsh.size());
-    z[16] = U8(KolPoezdov(sim.M.Poezd));
+    z[16] = U8(poezda);
     z[17] = U8(sim.M.Komandi.size());
     z[18] = sim.Nom_Prikaza;
     NastroikiVZagolovok(sim);
@@ -452,9 +453,9 @@ void NastroikiIzZagolovka(Sim& sim) {
 
 std::optional<std::string> SostavitSohr(Sim& sim) {
     Model& m = sim.M;
-    ZapolnitZagolovok(sim);
-    for (std::size_t i = 0; i < m.Ocheredi.size(); ++i) Zapis_Nomerov(m.Ocheredi[i], i);
     const std::size_t poezda = KolPoezdov(m.Poezd);
+    ZapolnitZagolovok(sim, poezda);
+    for (std::size_t i = 0; i < m.Ocheredi.size(); ++i) Zapis_Nomerov(m.Ocheredi[i], i);
     if (m.Ust_Marsh.size() > kMaxZapisei || poezda > kMaxZapisei || m.Komandi.size() > kMaxZapisei)
         return std::nullopt;
 
