@@ -3,8 +3,8 @@
 #include "railway/bmp4.h"
 #include "railway/files.h"
 #include "railway/graph_sheet.h"
+#include "railway/save.h"
 
-#include <fstream>
 #include <system_error>
 
 namespace railway {
@@ -42,27 +42,8 @@ std::optional<Raster> ChitatKartinku1(const fs::path& dir, std::string_view name
 }
 
 bool ZapisatCelikom(const fs::path& path, std::string_view bytes) {
-    fs::path tmp = path;
-    tmp += ".tmp";
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (!f) return false;
-        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        f.flush();
-        if (!f) {
-            f.close();
-            std::error_code ec;
-            fs::remove(tmp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(tmp, path, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
-        return false;
-    }
-    return true;
+    RealDisk disk;
+    return ZapisatAtomarno(disk, path, bytes);
 }
 
 void ArhivGID(const fs::path& dir, int n, const std::function<bool(const fs::path&)>& zapisat) {

@@ -25,8 +25,9 @@ inline constexpr std::string_view kFailGDP = "GDP.bmp";
 std::optional<Raster> ChitatKartinku4(const std::filesystem::path& dir, std::string_view name, int w, int h);
 std::optional<Raster> ChitatKartinku1(const std::filesystem::path& dir, std::string_view name, int w, int h);
 
-// Writes the bytes to the file through a temporary file beside it, so that
-// the file is either the old one or the new one, never half of it.
+// Writes the bytes to the file through a temporary file beside it, flushed
+// to the disk, so that the file is either the old one or the new one, never
+// half of it (the save file's own atomic write).
 bool ZapisatCelikom(const std::filesystem::path& path, std::string_view bytes);
 
 // The daily archive of the executed graph in dir with n copies: the copy
