@@ -41,17 +41,6 @@ std::string BezPervogoAmpersanda(std::string s) {
     return s;
 }
 
-// The first at most n characters of a UTF-8 text.
-std::string NachaloTeksta(std::string_view s, std::size_t n) {
-    std::size_t i = 0, k = 0;
-    while (i < s.size() && k < n) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        i += b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : 4;
-        ++k;
-    }
-    return std::string(s.substr(0, std::min(i, s.size())));
-}
-
 // Writes a station's name at x, centred on yn; a name with "&" in two lines.
 void NazvanieStancii(IGrafHolst& c, int x, int yn, int h, const std::string& name) {
     const auto amp = name.find('&');
@@ -61,7 +50,8 @@ void NazvanieStancii(IGrafHolst& c, int x, int yn, int h, const std::string& nam
     }
     const int d = Okrugl(h / 2.0);
     c.TextOut(x, yn - d, name.substr(0, amp) + "-");
-    c.TextOut(x, yn + d, NachaloTeksta(std::string_view(name).substr(amp + 1), 100));
+    const std::string_view posle = std::string_view(name).substr(amp + 1);
+    c.TextOut(x, yn + d, posle.substr(0, Utf8Prefix(posle, 100)));
 }
 
 }  // namespace

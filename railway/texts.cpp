@@ -76,13 +76,6 @@ char32_t NextCodePoint(std::string_view text, std::size_t& i) {
     return c;
 }
 
-// Byte offset just after the first n characters of a UTF-8 text.
-std::size_t Utf8Prefix(std::string_view text, std::size_t n) {
-    std::size_t i = 0;
-    for (std::size_t k = 0; k < n && i < text.size(); ++k) NextCodePoint(text, i);
-    return i;
-}
-
 std::string WithoutAmpersand(std::string_view s) {
     std::string out;
     out.reserve(s.size());
@@ -133,6 +126,12 @@ std::string Utf8ToCp1251(std::string_view utf8) {
         }
     }
     return out;
+}
+
+std::size_t Utf8Prefix(std::string_view text, std::size_t n) {
+    std::size_t i = 0;
+    for (std::size_t k = 0; k < n && i < text.size(); ++k) NextCodePoint(text, i);
+    return i;
 }
 
 std::size_t Utf8Length(std::string_view utf8) {

@@ -26,6 +26,9 @@ std::string Cp1251ToUtf8(std::string_view cp1251);
 std::string Utf8ToCp1251(std::string_view utf8);
 // Number of characters (code points) of a UTF-8 text.
 std::size_t Utf8Length(std::string_view utf8);
+// Byte offset just after the first n characters of a UTF-8 text (its
+// size when it is shorter).
+std::size_t Utf8Prefix(std::string_view utf8, std::size_t n);
 
 // ------------------------------------------------------------ station names
 

@@ -228,6 +228,21 @@ TEST(GraphSheet, AStationNameInTwoLines) {
     EXPECT_EQ(b->y, 85 + 6);
 }
 
+TEST(GraphSheet, TheSecondLineOfAStationNameKeepsAHundredCharacters) {
+    std::string dlinnoe;
+    for (int i = 0; i < 105; ++i) dlinnoe += i < 100 ? "я" : "ю";
+    Sim sim;
+    sim.M.Data = Dannye().Add(Block::Data_Put, Ryady({{11, 1, 1, 3, 0}})).Finish({"Северная&" + dlinnoe});
+    const GrafList g(sim.M.Data);
+    ZapisHolst h(kShirinaLista, g.VisotaGID());
+    RisPustGIDiGDP(sim, g, h, 0);
+    std::string sto;
+    for (int i = 0; i < 100; ++i) sto += "я";
+    EXPECT_NE(h.Naiti("Северная-"), nullptr);
+    EXPECT_NE(h.Naiti(sto), nullptr);
+    EXPECT_EQ(h.Naiti(dlinnoe), nullptr);
+}
+
 TEST(GraphSheet, NumberAlongALeg) {
     struct Case {
         const char* what;
