@@ -11,9 +11,6 @@ namespace {
 
 constexpr int kStanzVetki = 13;  // the passing loop of the branch: its stops are not drawn as a start
 
-// The time of a stop for its first point: the arrival, else the departure.
-int VremyaOstanovki(const GrafOstanovka& o) { return o.Prib != 0 ? o.Prib : o.Otpr; }
-
 bool Chetnaya(int stanz) { return stanz % 2 == 0; }
 
 // The last digit of an hhmm value, empty for 0.
@@ -75,7 +72,7 @@ void NitkaGDP(Sim& sim, const GrafList& g, IGrafHolst& c, const TRec_Data_Graf& 
     if (i >= n) return;
     GrafOstanovka o = rec.Ostanovka(d, static_cast<std::size_t>(i));
     int y = g.Vich_Visoti(o.Stanz, 5);
-    const int x1 = XHHMM(VremyaOstanovki(o));
+    const int x1 = XHHMM(o.Vremya());
     c.MoveTo(x1, y);
 
     // Where the train enters the section.
@@ -112,7 +109,7 @@ void NitkaGDP(Sim& sim, const GrafList& g, IGrafHolst& c, const TRec_Data_Graf& 
         naT = o.Stanz == T;
         y = g.Vich_Visoti(o.Stanz, 5);
         GTochka p0 = c.PenPos();
-        const int x = XHHMM(VremyaOstanovki(o));
+        const int x = XHHMM(o.Vremya());
         xPrib = x;
         if (x < p0.x) {
             if (Chetnaya(o.Stanz)) Ris_Nom_Nitki(c, x + kDlinaSutok, y, p0.x, p0.y, metka);
@@ -185,7 +182,7 @@ void NitkaPGD(Sim& sim, const GrafList& g, const TRec_Data_Graf& rec, int napr,
         const int y2 = g.Vich_Visoti(sled.Stanz, kindVh);
         xp = pen.x;
         yp = pen.y;
-        const int x2 = XHHMM(VremyaOstanovki(sled));
+        const int x2 = XHHMM(sled.Vremya());
         if (x2 < xp) {
             ObhodLinii(pen.x, pen.y, x2 + kDlinaSutok, y2, tochka);
             pen = {xp - kDlinaSutok, yp};

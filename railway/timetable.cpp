@@ -11,15 +11,6 @@ namespace {
 
 constexpr std::size_t kZagolovokNitki = 7;  // words before the first stop
 
-// The stop of the station in a record, searched up to the terminal stop.
-bool NaitiOstanovku(const DataFile& d, const TRec_Data_Graf& rec, int stanz, GrafOstanovka& o) {
-    for (std::size_t k = 0; k < rec.Kol_Ostanovok; ++k) {
-        o = rec.Ostanovka(d, k);
-        if (o.Stanz == stanz) return true;
-    }
-    return false;
-}
-
 // The station part of the look-up, with n the minutes to the scheduled
 // departure (0 without one).
 int StoyankaStancii(Sim& sim, int stanz, int vid, int nomer, int n) {
@@ -99,6 +90,14 @@ bool NaitiNitku(const DataFile& d, Block b, int nomer, TRec_Data_Graf& rec) {
     return false;
 }
 
+bool NaitiOstanovku(const DataFile& d, const TRec_Data_Graf& rec, int stanz, GrafOstanovka& o) {
+    for (std::size_t k = 0; k < rec.Kol_Ostanovok; ++k) {
+        o = rec.Ostanovka(d, k);
+        if (o.Stanz == stanz) return true;
+    }
+    return false;
+}
+
 bool ProvKonecGrafov(const DataFile& d) {
     for (Block b : {Block::Data_Graf_Pass_Ch, Block::Data_Graf_Pass_N, Block::Data_Graf_Gruz_Ch,
                     Block::Data_Graf_Gruz_N}) {
@@ -118,7 +117,7 @@ int Vremya_Stoyanki(Sim& sim, int stanz, int vid, int nomer, int zapros) {
         TRec_Data_Graf rec;
         GrafOstanovka o;
         if (NaitiNitku(d, BlokGrafa(vid, nomer), nomer, rec) && NaitiOstanovku(d, rec, stanz, o)) {
-            if (zapros == 1) return MinutyHHMM(o.Prib != 0 ? o.Prib : o.Otpr);
+            if (zapros == 1) return MinutyHHMM(o.Vremya());
             if (o.Prib == 0 && zapros == 0) return 0;  // the train passes
             n = MinutyHHMM(o.Otpr) - (60 * sim.Clock.Chas + sim.Clock.Min);
             if (n > 180)

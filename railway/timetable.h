@@ -29,6 +29,9 @@ struct GrafOstanovka {
     std::uint16_t Stanz = 0;
     std::uint16_t Prib = 0;  // arrival hhmm, 0 = the train passes
     std::uint16_t Otpr = 0;  // departure hhmm (the passing time when Prib is 0)
+
+    // The time of the stop's first point: the arrival, else the passing time.
+    int Vremya() const { return Prib != 0 ? Prib : Otpr; }
 };
 
 // One thread record of a timetable block, as positions in Mas_Data.
@@ -80,6 +83,9 @@ Block BlokGrafa(int vid, int nomer);
 // The first record of block b that lists the number; false when none does
 // (also when the block ends without its end mark before one is found).
 bool NaitiNitku(const DataFile& d, Block b, int nomer, TRec_Data_Graf& rec);
+
+// The stop of the station in a record, searched up to the terminal stop.
+bool NaitiOstanovku(const DataFile& d, const TRec_Data_Graf& rec, int stanz, GrafOstanovka& o);
 
 // Every timetable block reaches its end mark within its room.
 bool ProvKonecGrafov(const DataFile& d);

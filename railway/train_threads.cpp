@@ -306,18 +306,14 @@ void Ris_Liniya(IGrafHolst& c, int x, int y, int tip, std::uint8_t cvet) {
 std::optional<int> Opozdanie(const DataFile& d, int stanz, int vid, int nomer, int now) {
     if (vid < 1 || vid > 3) return std::nullopt;
     TRec_Data_Graf rec;
-    if (!NaitiNitku(d, BlokGrafa(vid, nomer), nomer, rec)) return std::nullopt;
-    for (std::size_t k = 0; k < rec.Kol_Ostanovok; ++k) {
-        const GrafOstanovka o = rec.Ostanovka(d, k);
-        if (o.Stanz != stanz) continue;
-        int L = now - MinutyHHMM(o.Prib != 0 ? o.Prib : o.Otpr);
-        if (L < -180)
-            L += 1440;
-        else if (L > 1260)
-            L -= 1440;
-        return L;
-    }
-    return std::nullopt;
+    GrafOstanovka o;
+    if (!NaitiNitku(d, BlokGrafa(vid, nomer), nomer, rec) || !NaitiOstanovku(d, rec, stanz, o)) return std::nullopt;
+    int L = now - MinutyHHMM(o.Vremya());
+    if (L < -180)
+        L += 1440;
+    else if (L > 1260)
+        L -= 1440;
+    return L;
 }
 
 bool SvobodnoMesto(IGrafHolst& c, int xl, int y, int n, std::uint8_t cvetLista) {
