@@ -132,13 +132,17 @@ void OknoGrafika::LiniyaVremeni(int x) {
 
 // ------------------------------------------------------------ scrolling
 
-void OknoGrafika::PridvinutParu(int vertNach) {
+void OknoGrafika::SdvinutParuVert(int dv) {
     if (!Para) return;
-    const int dv = VertScroll()->value() - vertNach;
     if (const auto d = railway::DolyaProkrutki(dv, Para->VertDiapazon(), VertDiapazon()))
         Para->VertScroll()->setValue(Para->VertScroll()->value() + *d);
     else
         Para->VertScroll()->setValue(0);
+}
+
+void OknoGrafika::PridvinutParu(int vertNach) {
+    if (!Para) return;
+    SdvinutParuVert(VertScroll()->value() - vertNach);
     Para->HorzScroll()->setValue(HorzScroll()->value());
 }
 
@@ -153,12 +157,7 @@ void OknoGrafika::VStupeniSParoi() {
 void OknoGrafika::Scrolling(int delta, int vertical) {
     if (vertical == 1) {
         VertScroll()->setValue(VertScroll()->value() + delta);
-        if (Para) {
-            if (const auto d = railway::DolyaProkrutki(delta, Para->VertDiapazon(), VertDiapazon()))
-                Para->VertScroll()->setValue(Para->VertScroll()->value() + *d);
-            else
-                Para->VertScroll()->setValue(0);
-        }
+        SdvinutParuVert(delta);
     } else {
         HorzScroll()->setValue(HorzScroll()->value() + delta);
         if (Para) Para->HorzScroll()->setValue(HorzScroll()->value());

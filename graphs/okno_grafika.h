@@ -118,6 +118,9 @@ protected:
     // The hint's part of a mouse move; ctrl: Ctrl is held for a line of
     // the drawing layer, and no hint is looked for.
     void PodskazkaPriDvijenii(bool ctrl, QPoint p);
+    // The paired window's vertical move for a move of dv here, in
+    // proportion to the two vertical scroll ranges.
+    void SdvinutParuVert(int dv);
     void PridvinutParu(int vertNach);
 
     bool event(QEvent* e) override;
