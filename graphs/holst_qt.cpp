@@ -180,33 +180,32 @@ int HolstQt::TextHeight(std::string_view text) {
     return Tekushii().metrics.height();
 }
 
-void HolstQt::NumberOut(int x, int y, std::string_view text, int esc) {
-    if (text.empty()) return;
+const HolstQt::Font& HolstQt::Nomer() {
     if (!nomer_) {
         const QFont q = ShriftNomera();
         nomer_ = std::make_unique<Font>(Font{railway::ShriftGrafa{"Microsoft Sans Serif", 0, false}, q, QFontMetrics(q)});
     }
+    return *nomer_;
+}
+
+void HolstQt::NumberOut(int x, int y, std::string_view text, int esc) {
+    if (text.empty()) return;
+    const Font& f = Nomer();
     const QString s = Q(text);
     QPainter& p = P();
     p.save();
     p.translate(x, y);
     p.rotate(-esc / 10.0);
     if (kist_ != railway::kBezKisti)
-        p.fillRect(QRect(0, 0, nomer_->metrics.horizontalAdvance(s), nomer_->metrics.height()),
+        p.fillRect(QRect(0, 0, f.metrics.horizontalAdvance(s), f.metrics.height()),
                    VgaColor(static_cast<std::uint8_t>(kist_)));
-    p.setFont(nomer_->font);
+    p.setFont(f.font);
     p.setPen(VgaColor(shriftCvet_));
-    p.drawText(QPoint(0, nomer_->metrics.ascent()), s);
+    p.drawText(QPoint(0, f.metrics.ascent()), s);
     p.restore();
 }
 
-int HolstQt::NumberWidth(std::string_view text) {
-    if (!nomer_) {
-        const QFont q = ShriftNomera();
-        nomer_ = std::make_unique<Font>(Font{railway::ShriftGrafa{"Microsoft Sans Serif", 0, false}, q, QFontMetrics(q)});
-    }
-    return nomer_->metrics.horizontalAdvance(Q(text));
-}
+int HolstQt::NumberWidth(std::string_view text) { return Nomer().metrics.horizontalAdvance(Q(text)); }
 
 std::uint8_t HolstQt::Pixel(int x, int y) {
     if (!image_.valid(x, y)) return railway::kVgaBlack;

@@ -68,6 +68,7 @@ private:
     };
     QPainter& P();
     const Font& Tekushii();
+    const Font& Nomer();  // the number font, made on first use
     QPen PenNow() const;
 
     QImage& image_;
