@@ -137,7 +137,8 @@ bool Prikaz_Mashinistu(Sim& sim, int stanz, const PoezdVSpiske& p, int vibor) {
     // The conversation.  Every box runs steps: the train is looked up again
     // after each, and a train gone from the line ends it with a refusal.
     auto ushel = [&] {
-        if (NaitiPoezd(sim, p)) return false;
+        t = NaitiPoezd(sim, p);
+        if (t) return false;
         Otkaz(sim, Ushel(nomer));
         return true;
     };
@@ -152,11 +153,7 @@ bool Prikaz_Mashinistu(Sim& sim, int stanz, const PoezdVSpiske& p, int vibor) {
     Mashinist(sim, "Понятно. " + prikaz);
     if (ushel()) return false;
     Raciya(sim, "Верно. Выполняйте.");
-    t = NaitiPoezd(sim, p);
-    if (!t) {
-        Otkaz(sim, Ushel(nomer));
-        return false;
-    }
+    if (ushel()) return false;
     t->St_Ostanovki = static_cast<std::uint8_t>(vibor);
     t->Treb_Stoyanka = 0;
     t->Do_Ostanovki = 0;
