@@ -48,20 +48,12 @@ const TRec_Zadan_DSP* Zapis(Sim& sim, int i) {
     return nullptr;
 }
 
-// Record i holds a task on this track with the parity.  nullopt-like: -1
-// when the record is missing (reported).
-int Derjit(Sim& sim, int i, int put, int chetnost) {
-    const TRec_Zadan_DSP* z = Zapis(sim, i);
-    if (!z) return -1;
-    return z->Put == put && z->Chetnost == chetnost ? 1 : 0;
-}
-
-// A reception onto a track that another record of the station already
-// receives a train of the other parity on.  True when OK may go on.
+// A reception onto a track that record i of the station already receives a
+// train of the other parity on.  True when OK may go on.
 bool NetPriema(Sim& sim, int i, int put, int chetnost) {
-    const int d = Derjit(sim, i, put, chetnost);
-    if (d < 0) return false;
-    if (d == 1) {
+    const TRec_Zadan_DSP* z = Zapis(sim, i);
+    if (!z) return false;
+    if (z->Put == put && z->Chetnost == chetnost) {
         Oshibka(sim, chetnost == 1 ? "На данный путь уже есть задание на прием нечетного"
                                    : "На данный путь уже есть задание на прием четного");
         return false;
