@@ -24,12 +24,16 @@ std::string VN(long long v, std::size_t n) { return Dop_Sleva(Ch(v), " ", n); }
 
 std::string Dva(int v) { return Dop_Sleva(Ch(v), "0", 2); }
 
+// The text padded on the right with spaces to n characters.
+std::string Sprava(std::string s, std::size_t n) {
+    for (std::size_t k = Utf8Length(s); k < n; ++k) s += ' ';
+    return s;
+}
+
 // A station's name padded on the right with spaces to 18 characters; an
 // empty text for station 0.
 std::string Stanz18(const Sim& sim, int st) {
-    std::string s = st == 0 ? std::string() : Nazv_Stanz(sim.M.Data, st, 0);
-    for (std::size_t n = Utf8Length(s); n < 18; ++n) s += ' ';
-    return s;
+    return Sprava(st == 0 ? std::string() : Nazv_Stanz(sim.M.Data, st, 0), 18);
 }
 
 std::string Ves(const TRec_Poezd& t) { return VN(t.Ves * 100LL, 4); }
@@ -179,8 +183,7 @@ Spravka Grafiki_Kursirovaniya(Sim& sim, int M, std::vector<Kalendar>& kalendari)
             s.stroki.push_back(" " + std::string(102, '-'));
             std::size_t i = 0;
             for (int mes = 1; mes <= 12; ++mes) {
-                std::string l = " " + ConvertMes(mes, *sim.S.dialogs);
-                for (std::size_t n = Utf8Length(l); n < 10; ++n) l += ' ';
+                std::string l = " " + Sprava(ConvertMes(mes, *sim.S.dialogs), 9);
                 for (int den = 1; den <= DneyVMesyace(mes); ++den) l += k.kurs[i++] ? "  Х" : "  .";
                 s.stroki.push_back(l);
             }
