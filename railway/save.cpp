@@ -39,15 +39,20 @@ public:
     explicit Pisatel(std::size_t size) : s_(size, '\0') {}
     void Blok(int n) {
         const std::string t = Teg(n);
+        Mesto(16);
         std::memcpy(&s_[pos_], t.data(), 16);
         pos_ += 16;
     }
     void Zapolnit() {
         const std::size_t end = DoShestnadcati(pos_);
+        Mesto(end - pos_);
         std::memset(&s_[pos_], 0xFF, end - pos_);
         pos_ = end;
     }
-    void B(std::uint8_t v) { s_[pos_++] = static_cast<char>(v); }
+    void B(std::uint8_t v) {
+        Mesto(1);
+        s_[pos_++] = static_cast<char>(v);
+    }
     void W(std::uint16_t v) {
         B(static_cast<std::uint8_t>(v >> 8));
         B(static_cast<std::uint8_t>(v));
@@ -57,15 +62,26 @@ public:
         W(static_cast<std::uint16_t>(u >> 16));
         W(static_cast<std::uint16_t>(u));
     }
-    void Nuli(std::size_t n) { pos_ += n; }  // the buffer starts as zeros
+    void Nuli(std::size_t n) {  // the buffer starts as zeros
+        Mesto(n);
+        pos_ += n;
+    }
     // The whole file.  The walk of the blocks must have filled exactly the
     // lengths the reader will expect, or the file would not read back.
     std::string& Str() {
-        if (pos_ != s_.size()) throw std::logic_error("Sohr_Sost: длина блоков файла сохранения не сходится");
+        if (pos_ != s_.size()) Nesoshlos();
         return s_;
     }
 
 private:
+    // A walk longer than the lengths stops before it writes past the buffer.
+    void Mesto(std::size_t n) const {
+        if (n > s_.size() - pos_) Nesoshlos();
+    }
+    [[noreturn]] static void Nesoshlos() {
+        throw std::logic_error("Sohr_Sost: длина блоков файла сохранения не сходится");
+    }
+
     std::string s_;
     std::size_t pos_ = 0;
 };
