@@ -50,6 +50,37 @@ bool EgoFaza(const Sim& sim, const TRec_Poezd& t) { return t.Faza == sim.Clock.D
 // have run under a box).
 bool NaMeste(Sim& sim, const TRec_Poezd* t, int s) { return t && Dvijetsya(t->Vid) && PoezdNa(sim, s) == t; }
 
+// A question of Ингуягун's automation is on the screen while one of these
+// lives: station 13's busy count (not saved) counts the open boxes, which
+// nest when steps run under a box.
+class VoprosNaEkrane {
+public:
+    explicit VoprosNaEkrane(Sim& sim) : st_(sim.M.Stanz.Has(13) ? &sim.M.Stanz.GetItem(13) : nullptr) {
+        if (st_) ++st_->Zanyat_DSP;
+    }
+    ~VoprosNaEkrane() {
+        if (st_) --st_->Zanyat_DSP;
+    }
+    VoprosNaEkrane(const VoprosNaEkrane&) = delete;
+    VoprosNaEkrane& operator=(const VoprosNaEkrane&) = delete;
+    static bool Est(const Sim& sim) { return sim.M.Stanz.Has(13) && sim.M.Stanz.GetItem(13).Zanyat_DSP != 0; }
+
+private:
+    TRec_Stanz* st_;
+};
+
+// A train waiting to be asked (state 13): its countdown runs at its phase;
+// true in the second it runs out.  A countdown of 0 is a question on the
+// screen, under which steps go on; with no question on the screen (a run
+// restored from a save made under one) the train is asked again.
+bool VoprosPora(Sim& sim, TRec_Poezd& t) {
+    if (t.Dokl_Taimer == 0) {
+        if (!VoprosNaEkrane::Est(sim)) t.Dokl_Vid = kNichego;
+        return false;
+    }
+    return EgoFaza(sim, t) && --t.Dokl_Taimer == 0;
+}
+
 // ---------------------------------------------------------- the four flags
 
 // L: the way out towards stretch 12 is free.
@@ -134,7 +165,7 @@ void ProcessA(Sim& sim, bool l) {
             t->Dokl_Vid = kJdet;
             break;
         case kJdet: {
-            if (!EgoFaza(sim, *t) || t->Dokl_Taimer == 0 || --t->Dokl_Taimer != 0) break;
+            if (!VoprosPora(sim, *t)) break;
             const std::string mesto = s == 321 ? "со 2-го" : "с 1-го";
             const std::string nomer = std::to_string(t->Nomer);
             if ((SChetnoi(sim, 321) || SChetnoi(sim, 322)) && PeregonNapr(sim, 13, 1) &&
@@ -143,11 +174,18 @@ void ProcessA(Sim& sim, bool l) {
                 Soobsh_Disp(sim, "Необходимо отправить " + nomer + "-й " + mesto + " пути по Ингуягуну.", 0,
                             kDialogInfo, kZvukSoobsh);
             } else {
-                const bool da =
-                    Soobsh_Disp(sim, "Отправить " + nomer + "-й " + mesto + " пути по Ингуягуну?", 0,
-                                kDialogOkCancel, kZvukSoobsh) != 0;
-                if (!NaMeste(sim, t, s) || t->Dokl_Vid != kJdet) return;
-                if (da) {
+                bool da;
+                {
+                    VoprosNaEkrane v(sim);
+                    da = Soobsh_Disp(sim, "Отправить " + nomer + "-й " + mesto + " пути по Ингуягуну?", 0,
+                                     kDialogOkCancel, kZvukSoobsh) != 0;
+                }
+                // Steps ran under the box: a train that has left the track
+                // meanwhile is looked at afresh where it is now.
+                if (!Dvijetsya(t->Vid) || t->Dokl_Vid != kJdet) return;
+                if (!NaMeste(sim, t, s)) {
+                    t->Dokl_Vid = kNichego;
+                } else if (da) {
                     t->Dokl_Vid = kOtpravka;
                 } else {
                     t->Dokl_Vid = kOtkaz;
@@ -198,16 +236,18 @@ bool Priem(Sim& sim, TRec_Poezd& t, bool posle_otkaza, std::string& slovo) {
     return true;
 }
 
+// The odd train approaching over stretch 13 that process B decides about:
+// the first of 374, 373, 372 occupied by an odd movement, when a train's
+// head is on it.
+TRec_Poezd* NaPodhode(Sim& sim) {
+    for (int k : {374, 373, 372})
+        if (DvijenieNapr(sim, k, 1)) return PoezdNa(sim, k);
+    return nullptr;
+}
+
 // Process B: odd trains approaching over stretch 13.
 void ProcessB(Sim& sim, bool l) {
-    int s = 0;
-    for (int k : {374, 373, 372})
-        if (DvijenieNapr(sim, k, 1)) {
-            s = k;
-            break;
-        }
-    if (s == 0) return;
-    TRec_Poezd* t = PoezdNa(sim, s);
+    TRec_Poezd* t = NaPodhode(sim);
     if (!t) return;
     switch (t->Dokl_Vid) {
     case kNichego:
@@ -216,29 +256,41 @@ void ProcessB(Sim& sim, bool l) {
         t->Dokl_Vid = kJdet;
         return;
     case kJdet: {
-        if (!FlagO(sim) || !EgoFaza(sim, *t) || t->Dokl_Taimer == 0 || --t->Dokl_Taimer != 0) return;
+        if (!FlagO(sim) || !VoprosPora(sim, *t)) return;
         const std::string golova = "На подходе к Ингуягуну грузовой состав №" + std::to_string(t->Nomer) + "\r\rДлина " +
                                    std::to_string(Vagonov(t->Dlina)) + " у.в., вес " + std::to_string(100 * t->Ves) +
                                    " т.\r\r";
         if (l && (SChetnoi(sim, 321) || SChetnoi(sim, 322)) && Kol_Poezd_Peregon(sim, 13) > 1) {
             if (Naprohod(sim, *t))
                 Soobsh_Disp(sim, golova + "Необходимо отправить напроход до Ульт-Ягуна.", 0, kDialogInfo, kZvukSoobsh);
+            else
+                t->Dokl_Vid = kNichego;
             return;
         }
         if (l) {
-            const bool da = Soobsh_Disp(sim, golova + "Отправить напроход до Ульт-Ягуна?", 0, kDialogOkCancel,
-                                        kZvukSoobsh) != 0;
-            // Steps ran under the box: the train must still be there and
-            // the way still free; otherwise it is asked again later.
-            if (!NaMeste(sim, t, s) || t->Dokl_Vid != kJdet) return;
+            bool da;
+            {
+                VoprosNaEkrane v(sim);
+                da = Soobsh_Disp(sim, golova + "Отправить напроход до Ульт-Ягуна?", 0, kDialogOkCancel,
+                                 kZvukSoobsh) != 0;
+            }
+            // Steps ran under the box, and the train may have run on into
+            // the next section of its approach: the answer holds for it
+            // wherever it is on the approach now, with the way in looked
+            // at again.  Off the approach, or with the way in taken, it is
+            // asked again later.
+            if (!Dvijetsya(t->Vid) || t->Dokl_Vid != kJdet) return;
             std::string slovo;
-            const bool sdelano = FlagO(sim) && (da ? Naprohod(sim, *t) : Priem(sim, *t, true, slovo));
+            const bool sdelano =
+                NaPodhode(sim) == t && FlagO(sim) && (da ? Naprohod(sim, *t) : Priem(sim, *t, true, slovo));
             if (!sdelano) t->Dokl_Vid = kNichego;
             return;
         }
         std::string slovo;
         if (Priem(sim, *t, false, slovo))
             Soobsh_Disp(sim, golova + "Принимаю на " + slovo + "-й путь", 0, kDialogInfo, kZvukSoobsh);
+        else
+            t->Dokl_Vid = kNichego;
         return;
     }
     case kOtpravka:

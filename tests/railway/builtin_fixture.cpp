@@ -1,10 +1,12 @@
 #include "builtin_fixture.h"
 
 #include "railway/load.h"
+#include "railway/step.h"
 #include "railway/topology.h"
 
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 
@@ -23,6 +25,16 @@ const std::string& BuiltinSectionBytes() {
 bool LoadBuiltinSection(Sim& sim) {
     const std::string& bytes = BuiltinSectionBytes();
     return !bytes.empty() && LoadSectionText(sim, bytes);
+}
+
+std::function<void()> ShagiPodKorobkoi(Sim& sim, int desyatye) {
+    auto vnutri = std::make_shared<bool>(false);
+    return [&sim, desyatye, vnutri] {
+        if (*vnutri) return;
+        *vnutri = true;
+        for (int i = 0; i < desyatye; ++i) Takt(sim);
+        *vnutri = false;
+    };
 }
 
 bool OshibkaKorobki(const BoxRequest& b) { return b.icon == BoxIcon::Error || b.standardErrorDialog; }

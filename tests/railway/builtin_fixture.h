@@ -35,6 +35,11 @@ public:
     }
 };
 
+// Steps run while a box is open, as the program runs them while the
+// dispatcher reads: `desyatye` tenths of a second inside the box (for a
+// Korobki's pod_korobkoi), none inside a box that one of those steps opens.
+std::function<void()> ShagiPodKorobkoi(Sim& sim, int desyatye);
+
 // Formation without the station automation: nobody sets the branch switch
 // before a train entering the branch moving, so the queue puts its trains
 // there standing, before the signal, as it does when the passing loop is

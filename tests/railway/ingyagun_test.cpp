@@ -76,7 +76,7 @@ struct Vetka {
 
 // A run with trains of the test's own: the section loaded, no plan trains,
 // no reports, the clock started.
-bool NachatProgon(Sim& sim, RecordingDialogs& dialogs) {
+bool NachatProgon(Sim& sim, IDialogs& dialogs) {
     sim.S.dialogs = &dialogs;
     if (!LoadSectionFile(sim, std::string(MOLK_BINARY_DIR) + "/run")) return false;
     sim.PlanOcheredi = nullptr;
@@ -248,6 +248,131 @@ TEST(Ingyagun, TheWayInTakenWhileTheQuestionIsOpen) {
     for (int s = 0; s < 6; ++s) v.Sekunda();
     EXPECT_EQ(v.korobki.shown.size(), 2u) << "asked again";
     Proverit(v, {{322, 319, 320}, {619}, {{25, 0}}});
+}
+
+// Steps run on while the question about an odd train approaching from
+// station 14 is open, and the train runs on into the next section before
+// it is answered: the answer holds for it where it is now.  An 80 m odd
+// freight put on 371-373 at 15 m/s, at 17 places on each, with 0, 10 and
+// 30 s of steps under the box: every one is received or passed through and
+// leaves the approach.
+TEST(Ingyagun, TheApproachingTrainRunsOnUnderItsQuestion) {
+    Sim mera;
+    ASSERT_TRUE(LoadSectionFile(mera, std::string(MOLK_BINARY_DIR) + "/run"));
+    const testing::Joints km = testing::WalkKilometres(mera);
+    struct Case {
+        int sekund;  // of steps under each box
+        bool otvet;
+    };
+    for (const Case c : {Case{0, true}, Case{10, true}, Case{30, true}, Case{30, false}}) {
+        SCOPED_TRACE(std::to_string(c.sekund) + " s under the box, " + (c.otvet ? "OK" : "Cancel"));
+        int vsego = 0, zastryali = 0, sprosheny = 0;
+        for (int sekz : {371, 372, 373}) {
+            const int dlina = DlinaSekz(mera, static_cast<unsigned>(sekz));
+            for (int i = 0; i < 17; ++i) {
+                Sim sim;
+                Korobki korobki;
+                ASSERT_TRUE(NachatProgon(sim, korobki));
+                for (int k = 0; k < 10; ++k) Takt(sim);
+                sim.M.Pereg.GetItem(13).Napr = 1;
+                korobki.otvet = c.otvet;
+                korobki.pod_korobkoi = testing::ShagiPodKorobkoi(sim, 10 * c.sekund);
+                testing::NovyiPoezd n = Gruzovoi(sekz, 1, 2001);
+                n.st_otpr = 14;
+                n.st_nazn = 12;
+                n.sostav = 6;
+                n.skor = 150;
+                n.do_konca = 10 + i * (dlina - 800 - 20) / 16;
+                n.polog = static_cast<std::int32_t>(km.At(sekz + 1, sekz) + n.do_konca);
+                TRec_Poezd& t = testing::PostavitPoezd(sim, n);
+                t.Dlina = 800;
+                t.Do_Konca_Hv = static_cast<std::uint16_t>(t.Do_Konca_Gol + 800);
+                const TRec_Poezd* zapis = &t;
+                auto na_podhode = [&] { return t.Sekz_Gol >= 371 && t.Sekz_Gol <= 374; };
+                for (long long k = 0; k < 20LL * 60 * 10 && sim.M.Poezd.IndexOf(zapis) >= 0 && na_podhode(); ++k)
+                    Takt(sim);
+                ++vsego;
+                if (sim.M.Poezd.IndexOf(zapis) >= 0 && na_podhode()) ++zastryali;
+                if (!korobki.shown.empty()) ++sprosheny;
+                for (const BoxRequest& b : korobki.shown) EXPECT_FALSE(testing::OshibkaKorobki(b)) << b.text;
+            }
+        }
+        EXPECT_EQ(vsego, 51);
+        EXPECT_EQ(zastryali, 0) << "of " << vsego << " trains " << zastryali << " stand before 619 for good";
+        EXPECT_GT(sprosheny, 40) << "most trains were asked";
+    }
+}
+
+// Steps run under the questions of processes A and B: the answer is taken
+// for the train as it stands when the box closes.  One that has left its
+// siding track or the approach meanwhile is looked at afresh (state 0)
+// instead of waiting for good with its question gone; one that has run on
+// along the approach gets the route it was answered.
+TEST(Ingyagun, TheTrainMovesWhileItsQuestionIsOpen) {
+    struct Case {
+        const char* what;
+        int sekz;    // the train's head when asked
+        int potom;   // and when the box closes
+        Itog itog;
+        int dokl_vid;
+    };
+    const Case cases[] = {
+        {"A: sent off its siding track by hand", 321, 323, {{}, {}, {}}, 0},
+        {"B: off the approach onto the siding by hand", 374, 320, {{}, {}, {}}, 0},
+        {"B: run on from 373 to 374", 373, 374, {{322, 319, 320}, {619}, {{25, 0}}}, 14},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vetka v;
+        TRec_Poezd& t = v.Poezd(c.sekz, 1);
+        v.korobki.pod_korobkoi = [&] {
+            UstSostSekz(v.sim, c.sekz, kSekzSvobodna);
+            v.Zanyat(c.potom, 1);
+            t.Sekz_Gol = t.Sekz_Hv = static_cast<std::uint16_t>(c.potom);
+        };
+        for (int s = 0; s < 6 && v.korobki.shown.empty(); ++s) v.Sekunda();
+        ASSERT_EQ(v.korobki.shown.size(), 1u);
+        EXPECT_EQ(v.korobki.shown[0].buttons, BoxButtons::OkCancel);
+        v.korobki.pod_korobkoi = nullptr;
+        Proverit(v, c.itog);
+        EXPECT_EQ(t.Dokl_Vid, c.dokl_vid);
+    }
+}
+
+// A train whose question was on the screen when the state was saved (its
+// countdown at 0 in state 13, no box open after a restore) is asked again;
+// while its box is open, the steps run under it never ask it a second time.
+TEST(Ingyagun, AQuestionIsOnTheScreenOnceAndNeverLost) {
+    struct Case {
+        const char* what;
+        int sekz;
+        std::string tekst;
+    };
+    const Case cases[] = {
+        {"A: on the siding", 321, "Отправить 2001-й со 2-го пути по Ингуягуну?"},
+        {"B: approaching", 374, std::string(kGolova) + "Отправить напроход до Ульт-Ягуна?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            Vetka v;
+            TRec_Poezd& t = v.Poezd(c.sekz, 1);
+            t.Dokl_Vid = 13;
+            t.Dokl_Taimer = 0;
+            for (int s = 0; s < 70 && v.korobki.shown.empty(); ++s) v.Sekunda();
+            ASSERT_EQ(v.korobki.shown.size(), 1u) << "asked again";
+            EXPECT_EQ(v.korobki.shown[0].text, c.tekst);
+        }
+        {
+            Vetka v;
+            v.Poezd(c.sekz, 1);
+            v.korobki.otvet = false;
+            v.korobki.pod_korobkoi = testing::ShagiPodKorobkoi(v.sim, 10 * 90);
+            for (int s = 0; s < 6 && v.korobki.shown.empty(); ++s) v.Sekunda();
+            ASSERT_GE(v.korobki.shown.size(), 1u);
+            EXPECT_EQ(v.korobki.shown.size(), 1u) << "asked again while its box was open: " << v.korobki.shown.back().text;
+        }
+    }
 }
 
 // Process A: an odd train standing on the siding is asked about while the
