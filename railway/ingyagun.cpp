@@ -371,7 +371,10 @@ void ProcessE(Sim& sim) {
             Strelka(sim, 26, 0);
             Zamknut(sim, {352});
         }
-    } else if (Svobodna(sim, 380) && !RouteUStanzii14(sim)) {
+    } else if (Svobodna(sim, 380) && Svobodna(sim, 352) && !RouteUStanzii14(sim)) {
+        // Back towards 378 once the way from 377 is clear, 352 too: a train
+        // leaving from 377 still has its last metres on the switch's own
+        // section when 380 frees.
         Strelka(sim, 26, 0);
     }
 }

@@ -511,6 +511,12 @@ TEST(Ingyagun, EvenTrainsAndStation14) {
          {{352}, {}, {{26, 0}}}},
         {"E: nothing on 378, 380 free: switch 26 back to 378",
          [](Vetka& v) { v.sim.M.Strel.GetItem(26).Polojenie = 1; }, {{}, {}, {{26, 0}}}},
+        {"E: 380 free, a train from 377 still on 352: switch 26 left under it",
+         [](Vetka& v) {
+             v.sim.M.Strel.GetItem(26).Polojenie = 1;
+             v.Zanyat(352, 1);
+         },
+         {{}, {}, {{26, 1}}}},
         {"E: the dispatcher setting a route at station 14: switch 26 left alone",
          [](Vetka& v) {
              v.sim.M.Strel.GetItem(26).Polojenie = 1;
@@ -530,9 +536,41 @@ TEST(Ingyagun, EvenTrainsAndStation14) {
     }
 }
 
+// The section checker of long runs tells of a switch turned under a record
+// on one of the switch's own sections (352 for switch 26), and of no other
+// turn.
+TEST(Ingyagun, TheCheckerSeesASwitchTurnedUnderATrain) {
+    struct Case {
+        const char* what;
+        int vid;           // of the record on 352 at both checks, 0 none
+        bool povernuta;    // switch 26 turned between the checks
+        bool soobsheno;
+    };
+    const Case cases[] = {
+        {"a train on it, turned", 1, true, true},
+        {"standing cars on it, turned", 6, true, true},
+        {"a train on it, not turned", 1, false, false},
+        {"nothing on it, turned", 0, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vetka v;
+        if (c.vid != 0) testing::PostavitRuchnoi(v.sim, {c.vid, 1, 352, 100, 352, 400, 300, 0}, 2001);
+        testing::ProverkaVstroennogo proverka(v.sim);
+        const std::string do_ = proverka.Proverit();
+        EXPECT_EQ(do_.find("switch"), std::string::npos) << do_;
+        if (c.povernuta) v.sim.M.Strel.GetItem(26).Polojenie ^= 1;
+        const std::string posle = proverka.Proverit();
+        EXPECT_EQ(posle.find("switch 26 turned under record 2001") != std::string::npos, c.soobsheno) << posle;
+    }
+}
+
 // The whole branch run both ways with the step: an odd freight train put on
 // 376 at speed by the queue's rule (or standing on 378, whose way out has no
-// signal and 352 locked ahead) runs over 378, 381 and 352 onto stretch 13, through Ингуягун and over stretch 12 up to Ульт-Ягун's entry signal;
+// signal and 352 locked ahead) runs over 378, 381 and 352 onto stretch 13,
+// or standing on 377 out under its signal over 379, 380 and 352 (switch 26
+// turned back only once the train has left 352), through Ингуягун and over
+// stretch 12 up to Ульт-Ягун's entry signal;
 // an even one from stretch 12 is received on the siding, sent out over
 // stretch 13 and leaves the line over 378.  No error box, no overspeed, the
 // trains and sections consistent all the way.
@@ -546,6 +584,7 @@ TEST(Ingyagun, TheBranchRunBothWays) {
     const Case cases[] = {
         {"odd, from 376 to Ульт-Ягун", 376, 1, 2001, 194, 8092000 + 11000 + 300, 350},
         {"odd, standing on 378, to Ульт-Ягун", 378, 1, 2001, 0, 8092000 + 300, 350},
+        {"odd, standing on 377, to Ульт-Ягун", 377, 1, 2001, 0, 8092000 + 300, 350},
         {"even, from stretch 12 out over 378", 340, 0, 2002, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -578,7 +617,7 @@ TEST(Ingyagun, TheBranchRunBothWays) {
         bool ushel = false, doshel = false;
         for (long long i = 0; i < 3LL * 3600 * 10 && !ushel && !doshel; ++i) {
             Takt(sim);
-            if (sim.Clock.Desyat_Sek == 0 && sim.Clock.Sek % 5 == 0) {
+            if (sim.Clock.Desyat_Sek == 0) {
                 const std::string f = proverka.Proverit();
                 ASSERT_TRUE(f.empty()) << f;
             }

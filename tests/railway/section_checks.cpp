@@ -6,6 +6,7 @@
 #include "railway/model.h"
 #include "railway/topology.h"
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -27,7 +28,14 @@ const std::map<std::pair<int, int>, long>& StykiVstroennogo() {
 
 }  // namespace
 
-ProverkaVstroennogo::ProverkaVstroennogo(Sim& sim) : sim_(sim), styki_(StykiVstroennogo()) {}
+ProverkaVstroennogo::ProverkaVstroennogo(Sim& sim) : sim_(sim), styki_(StykiVstroennogo()) {
+    // A switch's own sections are the first two of its records, as the
+    // interlocking holds them.
+    for (const TRec_Data_Str& ds : sim.M.Mas_Data_Str) {
+        std::vector<int>& sekcii = strelki_[ds.Nom_Strel].sekcii;
+        if (sekcii.size() < 2) sekcii.push_back(ds.Sekz);
+    }
+}
 
 long ProverkaVstroennogo::Styk(int a, int b) const {
     auto it = styki_.find({a, b});
@@ -106,6 +114,21 @@ std::string ProverkaVstroennogo::Proverit() {
         for (int k : p.sekcii)
             if (!pod_manevrom.count(k) && m.Sekziya.GetItem(k).Napr != p.t->Napr)
                 out << "section " << k << " under train " << p.t->Nomer << " carries the other direction\n";
+    }
+    for (auto& [nom, st] : strelki_) {
+        if (!m.Strel.Has(nom)) continue;
+        std::set<std::pair<const TRec_Poezd*, int>> pod_nei;
+        for (const Pod& p : poezda)
+            for (int k : p.sekcii)
+                if (std::find(st.sekcii.begin(), st.sekcii.end(), k) != st.sekcii.end())
+                    pod_nei.insert({p.t, p.t->Nomer});
+        const int polojenie = m.Strel.GetItem(nom).Polojenie;
+        if (st.polojenie >= 0 && polojenie != st.polojenie)
+            for (const auto& r : pod_nei)
+                if (st.pod.count(r))
+                    out << "switch " << nom << " turned under record " << r.second << "\n";
+        st.polojenie = polojenie;
+        st.pod = std::move(pod_nei);
     }
     for (std::size_t k = 1; k < m.Kol_Sekz(); ++k) {
         const bool zanyata = m.Sekziya.GetItem(static_cast<long long>(k)).Sost == 1;
