@@ -111,6 +111,11 @@ const char* Sobytie(int vid) {
     }
 }
 
+// The train's head is still on the station track it was asked about.
+bool NaSvoemPuti(Sim& sim, const TRec_Poezd& t, int st, int tr) {
+    return Dvijetsya(t.Vid) && Stanz_Put_Sekz(sim, t.Sekz_Gol, 1) == st && Stanz_Put_Sekz(sim, t.Sekz_Gol, 0) == tr;
+}
+
 // The countdown of one train has run out: its report, or its departure
 // question.  KonecShaga when the routine ends for this step.
 Ishod DokladIliVopros(Sim& sim, TRec_Poezd& t, int st, int tr) {
@@ -156,10 +161,27 @@ Ishod DokladIliVopros(Sim& sim, TRec_Poezd& t, int st, int tr) {
                              st + kIstochnikDSP, kDialogDaNet, kZvukSoobsh) == 1;
         }
         // The record is still held by this walk, whatever the steps inside
-        // the box did to the train.
+        // the box did to the train.  One that has left its track meanwhile
+        // (the dispatcher sent it himself) leaves nothing to answer: its
+        // report state is the movement's now.
+        if (sprosil && !NaSvoemPuti(sim, t, st, tr)) {
+            if (t.Dokl_Vid == vid) t.Dokl_Vid = 0;
+            stanz.Zanyat_DSP = 0;
+            return Ishod::KonecShaga;
+        }
         if (da) {
-            Vsp_Zadan_DSP_otpr(sim, st, napr, h, kRejimZapis, tr);
-            t.Dokl_Vid = 4;
+            // The departure as it stands now: a stretch taken or a jam of
+            // the Ингуягун line formed under the box refuses the Yes with
+            // the dialog's words, and the train is asked again later.
+            std::string otkaz;
+            if (!Vsp_Zadan_DSP_otpr(sim, st, napr, h, kRejimProverka, tr, &otkaz) && !otkaz.empty()) {
+                Soobsh_Disp(sim, otkaz, 0, kDialogInfo, kZvukOshibka);
+                t.Dokl_Vid = 5;
+                t.Dokl_Taimer = Bait(sim.Random(60) + 60);
+            } else {
+                Vsp_Zadan_DSP_otpr(sim, st, napr, h, kRejimZapis, tr);
+                t.Dokl_Vid = 4;
+            }
             stanz.Zanyat_DSP = 0;
             return Ishod::KonecShaga;
         }

@@ -78,6 +78,9 @@ std::string PeregZanyat(Sim& sim, const TRec_Peregon& p, int napr) {
 }
 
 const char* ZatorIngu() { return "Невозможно отправить состав, т.к. \n\rна рзд Ингуягун образуется затор."; }
+// A departure over stretch 12 of the built-in section would jam the
+// Ингуягун line.
+bool Zator(Sim& sim, int pereg) { return sim.M.Tip_Uchastka() == 1 && pereg == 12 && !Prov_Zator_Ingu(sim, 0); }
 
 // A record of those given already has a task (one may have been given while
 // steps ran under a question): the officer is busy with it.
@@ -196,7 +199,7 @@ bool ProverkaOtpravleniya(Sim& sim, int stanz, int napr, int pereg, int put) {
         Oshibka(sim, nomer + "-й должен следовать в нечетном направлении.");
         return false;
     }
-    if (vstroennyi && pereg == 12 && !Prov_Zator_Ingu(sim, 0)) {
+    if (Zator(sim, pereg)) {
         Oshibka(sim, ZatorIngu());
         return false;
     }
@@ -204,15 +207,14 @@ bool ProverkaOtpravleniya(Sim& sim, int stanz, int napr, int pereg, int put) {
 }
 
 // The stretch beyond the throat: no train of the other direction on it and
-// no route set towards the station at its far end.
-bool ProverkaPeregona(Sim& sim, const TRec_Zadan_DSP& z, bool soobshat) {
+// no route set towards the station at its far end.  The refusal's words,
+// empty when the stretch can take the train.
+std::string OtkazPeregona(Sim& sim, const TRec_Zadan_DSP& z) {
     const TRec_Peregon& p = sim.M.Pereg.GetItem(z.Pereg);
     std::string otkaz = PeregZanyat(sim, p, z.Napr);
     if (otkaz.empty() && p.Napr == 1 - z.Napr && Sost(sim, z.Napr == 1 ? p.Sekz_Posl : p.Sekz_Perv) != 0)
         otkaz = "Перегон занят встречным маршрутом";
-    if (otkaz.empty()) return true;
-    if (soobshat) Oshibka(sim, otkaz);
-    return false;
+    return otkaz;
 }
 
 }  // namespace
@@ -221,7 +223,7 @@ void ObnovitSpisokZadanii(Sim& sim) {
     if (sim.ZadanDSP) sim.ZadanDSP->Obnovit();
 }
 
-bool Vsp_Zadan_DSP_otpr(Sim& sim, int stanz, int napr, int pereg, int rejim, int put) {
+bool Vsp_Zadan_DSP_otpr(Sim& sim, int stanz, int napr, int pereg, int rejim, int put, std::string* otkaz) {
     TRec_Zadan_DSP* zp = nullptr;
     for (TRec_Zadan_DSP& z : sim.M.Zadan_DSP) {
         if (z.Stanz == stanz && z.Napr == napr && (pereg == 0 || z.Pereg == pereg)) {
@@ -246,13 +248,24 @@ bool Vsp_Zadan_DSP_otpr(Sim& sim, int stanz, int napr, int pereg, int rejim, int
         // throat meanwhile (steps run under the question) is not replaced.
         if (z.Put != 0) return z.Put == put && z.Chetnost == z.Napr;
     } else {
+        const bool dialog = rejim == kRejimDialog;
+        // A refusal: said in the dialog, handed back by the silent check.
+        auto otkazat = [&](const std::string& text) {
+            if (dialog) Oshibka(sim, text);
+            else if (otkaz) *otkaz = text;
+            return false;
+        };
         if (z.Put != 0) {
-            if (rejim == kRejimDialog) Oshibka(sim, "Задание уже выполняется");
+            if (dialog) Oshibka(sim, "Задание уже выполняется");
             return false;
         }
-        if (rejim == kRejimDialog && !ProverkaOtpravleniya(sim, stanz, napr, pereg, put)) return false;
-        if (!ProverkaPeregona(sim, z, rejim == kRejimDialog)) return false;
-        if (rejim != kRejimDialog) return true;
+        if (dialog && !ProverkaOtpravleniya(sim, stanz, napr, pereg, put)) return false;
+        if (std::string text = OtkazPeregona(sim, z); !text.empty()) return otkazat(text);
+        // The silent check skips the train's checks but not the jam of the
+        // Ингуягун line: a departure asked about and given where the dialog
+        // refuses it would lock the passing loop.
+        if (!dialog && Zator(sim, pereg)) return otkazat(ZatorIngu());
+        if (!dialog) return true;
     }
 
     Zapisat(sim, z, put, z.Napr, 5 + sim.Random(16));
@@ -335,7 +348,7 @@ bool Vsp_Zadan_DSP_proh(Sim& sim, int stanz, int put, int priem, int otpr, int g
         Oshibka(sim, otkaz);
         return false;
     }
-    if (sim.M.Tip_Uchastka() == 1 && pereg == 12 && !Prov_Zator_Ingu(sim, 0)) {
+    if (Zator(sim, pereg)) {
         Oshibka(sim, ZatorIngu());
         return false;
     }

@@ -21,20 +21,26 @@
 
 #include "railway/sim.h"
 
+#include <string>
+
 namespace railway {
 
 // Modes of the departure check.
 inline constexpr int kRejimDialog = 0;    // every check, with messages
-inline constexpr int kRejimProverka = 1;  // silent: only the task and the stretch; nothing stored
+inline constexpr int kRejimProverka = 1;  // silent: the task, the stretch and the branch's jam; nothing stored
 inline constexpr int kRejimZapis = 2;     // store without checks, silently
 
 // A departure from track put of station stanz in direction napr over the
 // stretch pereg (0: the station's first throat of that direction).  In mode
 // 0 put is the dialog's checked track, and the departure is the dialog's
 // departure in that direction.  True when the task was stored (modes 0, 2)
-// or would be accepted (mode 1).  Mode 2 does not overwrite a different
-// task given to the throat since the check.
-bool Vsp_Zadan_DSP_otpr(Sim& sim, int stanz, int napr, int pereg, int rejim, int put);
+// or would be accepted (mode 1).  Mode 1 refuses, as the dialog does, a
+// departure over stretch 12 of the built-in section that would jam the
+// Ингуягун line; when it refuses for the stretch or for that jam, its
+// words (the dialog's text) go to otkaz, when given.  Mode 2 does not
+// overwrite a different task given to the throat since the check.
+bool Vsp_Zadan_DSP_otpr(Sim& sim, int stanz, int napr, int pereg, int rejim, int put,
+                        std::string* otkaz = nullptr);
 
 // A reception on track put of station stanz through throat record zapis;
 // podhod1, podhod2: two sections of the train's approach (podhod1 0: none);

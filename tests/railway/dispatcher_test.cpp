@@ -15,6 +15,7 @@
 #include "railway/task_checks.h"
 #include "railway/topology.h"
 
+#include "builtin_fixture.h"
 #include "test_section.h"
 #include "train_fixture.h"
 
@@ -506,6 +507,80 @@ TEST_F(Dispatcher, DepartureQuestions) {
         if (c.pomeha == Pomeha::ZadanieDrugoe || c.pomeha == Pomeha::ZadanieVnutri) {
             EXPECT_EQ(gorlovina.Put, 2) << "the other task was replaced";
         }
+    }
+}
+
+// The ready question of Ульт-Ягун's duty officer for an even train bound
+// up the branch (its departure over stretch 12): not asked where the task
+// dialog would refuse the departure because the Ингуягун line would jam
+// (odd 2017 on the siding, odd 2021 on stretch 13, even 2096 on stretch
+// 12), only reported ready; and after a Yes the departure is looked at as
+// it stands when the box closes: a jam formed under the box refuses the Yes
+// with the dialog's words, and a train sent off its track meanwhile gets no
+// task and keeps the report state of its departure.
+TEST(DispatcherBuiltin, DepartureQuestionTowardsIngyagun) {
+    const std::string gotov = "Диспетчер, дежурный Ульт-Ягун, 2070-й к отправлению готов.";
+    const std::string vopros = gotov + "\n\rОтправить с 3-го пути?";
+    const std::string zator = "Невозможно отправить состав, т.к. \n\rна рзд Ингуягун образуется затор.";
+    constexpr int kPut3 = 191;  // Ульт-Ягун's track 3
+    enum class Pod { Nichego, Zator, Otpravlen };  // what happens under the box
+    struct Case {
+        const char* what;
+        bool na_razyezde;  // odd 2017 on the siding from the start
+        Pod pod;
+        bool otvet;
+        // expected
+        std::vector<std::string> teksty;
+        int dokl_vid;
+        bool zadanie;
+    };
+    const Case cases[] = {
+        {"the line would jam: reported ready, not asked", true, Pod::Nichego, true, {gotov}, 5, false},
+        {"no jam: asked, the Yes gives the task", false, Pod::Nichego, true, {vopros}, 4, true},
+        {"the jam formed under the box: the Yes refused", false, Pod::Zator, true, {vopros, zator}, 5, false},
+        {"sent by hand under the box, Yes: no task", false, Pod::Otpravlen, true, {vopros}, 1, false},
+        {"sent by hand under the box, No: its departure report stays", false, Pod::Otpravlen, false, {vopros}, 1,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::StendVstroennyi s(5);
+        ASSERT_TRUE(s.ok);
+        testing::Korobki korobki;
+        korobki.otvet = c.otvet;
+        s.sim.S.dialogs = &korobki;
+        s.sim.M.Pereg.GetItem(13).Napr = 1;
+        s.sim.M.Pereg.GetItem(12).Napr = 0;
+        if (c.na_razyezde) s.Poezd(321, 321, 1, 2017);
+        s.Poezd(360, 360, 1, 2021);
+        s.Poezd(340, 340, 0, 2096);
+        TRec_Poezd& t = s.Poezd(kPut3, kPut3, 0, 2070, 1, 17);
+        t.Treb_Stoyanka = 600;
+        t.Stoyanka = 400;
+        t.Dokl_Vid = 3;
+        t.Dokl_Taimer = 1;
+        t.Faza = 4;
+        korobki.pod_korobkoi = [&] {
+            if (korobki.shown.size() > 1) return;
+            if (c.pod == Pod::Zator) s.Poezd(321, 321, 1, 2017);
+            if (c.pod == Pod::Otpravlen) {
+                // Under way out over 195, its departure reported by the movement.
+                UstSostSekz(s.sim, 195, kSekzZanChet);
+                t.Sekz_Gol = 195;
+                t.Dokl_Vid = 1;
+                t.Dokl_Taimer = 30;
+            }
+        };
+        s.sim.Clock.Desyat_Sek = 4;
+        Doklady_DSP(s.sim);
+        std::vector<std::string> teksty;
+        for (const BoxRequest& b : korobki.shown) teksty.push_back(b.text);
+        EXPECT_EQ(teksty, c.teksty);
+        EXPECT_EQ(t.Dokl_Vid, c.dokl_vid);
+        EXPECT_EQ(Est_Zadan_Otpr(s.sim.M, 7, 0, 3), c.zadanie);
+        EXPECT_EQ(s.sim.M.Stanz.GetItem(7).Zanyat_DSP, 0);
+        if (c.pod == Pod::Otpravlen) { EXPECT_EQ(t.Dokl_Taimer, 30); }
+        if (teksty.size() == 2) { EXPECT_EQ(korobki.shown[1].icon, BoxIcon::Error); }
     }
 }
 
