@@ -523,7 +523,7 @@ TEST(DispatcherBuiltin, DepartureQuestionTowardsIngyagun) {
     const std::string vopros = gotov + "\n\rОтправить с 3-го пути?";
     const std::string zator = "Невозможно отправить состав, т.к. \n\rна рзд Ингуягун образуется затор.";
     constexpr int kPut3 = 191;  // Ульт-Ягун's track 3
-    enum class Pod { Nichego, Zator, Otpravlen };  // what happens under the box
+    enum class Pod { Nichego, Zator, Vstrechnyi, Otpravlen };  // what happens under the box
     struct Case {
         const char* what;
         bool na_razyezde;  // odd 2017 on the siding from the start
@@ -538,6 +538,8 @@ TEST(DispatcherBuiltin, DepartureQuestionTowardsIngyagun) {
         {"the line would jam: reported ready, not asked", true, Pod::Nichego, true, {gotov}, 5, false},
         {"no jam: asked, the Yes gives the task", false, Pod::Nichego, true, {vopros}, 4, true},
         {"the jam formed under the box: the Yes refused", false, Pod::Zator, true, {vopros, zator}, 5, false},
+        {"a route towards Ульт-Ягун set over stretch 12 under the box: the Yes refused", false, Pod::Vstrechnyi,
+         true, {vopros, "Перегон занят встречным маршрутом"}, 5, false},
         {"sent by hand under the box, Yes: no task", false, Pod::Otpravlen, true, {vopros}, 1, false},
         {"sent by hand under the box, No: its departure report stays", false, Pod::Otpravlen, false, {vopros}, 1,
          false},
@@ -563,6 +565,10 @@ TEST(DispatcherBuiltin, DepartureQuestionTowardsIngyagun) {
         korobki.pod_korobkoi = [&] {
             if (korobki.shown.size() > 1) return;
             if (c.pod == Pod::Zator) s.Poezd(321, 321, 1, 2017);
+            if (c.pod == Pod::Vstrechnyi) {
+                s.sim.M.Pereg.GetItem(12).Napr = 1;
+                UstSostSekz(s.sim, 325, kSekzZamknuta);
+            }
             if (c.pod == Pod::Otpravlen) {
                 // Under way out over 195, its departure reported by the movement.
                 UstSostSekz(s.sim, 195, kSekzZanChet);

@@ -91,6 +91,27 @@ TEST(ReceptionDeparture, ReceptionWaitsForItsMoment) {
     }
 }
 
+// With a train within three sections the reception waits out the task's
+// countdown, one second a call, and sets the route in the call after the
+// one that brought it to 0.
+TEST(ReceptionDeparture, ReceptionCountsItsDelayDown) {
+    for (int taimer : {0, 1, 4}) {
+        SCOPED_TRACE("countdown " + std::to_string(taimer));
+        Stend s;
+        ASSERT_TRUE(s.ok);
+        TRec_Zadan_DSP& z = s.Zadanie(kSlotMegion1, 2, 0, taimer);
+        s.Poezd(80, 0, 2002);
+        for (int call = 1; call <= taimer; ++call) {
+            EXPECT_FALSE(s.PriemMegion()) << "call " << call;
+            EXPECT_EQ(z.Taimer, taimer - call);
+            EXPECT_EQ(s.Lamp(289), 0);
+        }
+        EXPECT_TRUE(s.PriemMegion()) << "call " << taimer + 1;
+        EXPECT_EQ(s.Lamp(289), 3);
+        EXPECT_EQ(z.Put, 0);
+    }
+}
+
 // Ульт-Ягун's reception from Сургут (record 3: throat 204, entry 193)
 // refuses a train that could not go on the way the track leads.
 TEST(ReceptionDeparture, UltYagunRefusesATrainForTheWrongWay) {
@@ -191,6 +212,35 @@ TEST(ReceptionDeparture, DepartureWaitsForTheTrain) {
          [](Stend& s) { s.Poezd(114, 0, 2002); }, kSlotLangepas0, 2, 9},
         {"a freight train at Лангепас after it",
          [](Stend& s) { s.Poezd(114, 0, 2002).Stoyanka = 1; }, kSlotLangepas0, 2, 8},
+        // The train walk finds the train the departure is for: on the track
+        // or the nearest one approaching it over the locked route.
+        {"a passenger train at Лангепас: no standard stop to wait for",
+         [](Stend& s) { s.Poezd(114, 0, 2, 2); }, kSlotLangepas0, 2, 8},
+        {"a freight train approaching Лангепас: held for its standard stop",
+         [](Stend& s) {
+             s.sim.M.Osob_Sost[kGruppaLangepas1] = 2;
+             int x = 114;
+             for (int k = 0; k < 3; ++k) {
+                 UstSostSekz(s.sim, x, kSekzZamknuta);
+                 x = SledSekz(s.sim, static_cast<unsigned>(x), 1);
+             }
+             s.Poezd(x, 0, 2002);
+         },
+         kSlotLangepas0, 2, 9},
+        {"the nearest of two trains approaching is the one looked at",
+         [](Stend& s) {
+             s.sim.M.Osob_Sost[kGruppaMegion1] = 2;
+             for (int x : {kTrack2, 51, 78}) UstSostSekz(s.sim, x, kSekzZamknuta);
+             s.Poezd(79, 0, 2002);
+             s.Poezd(82, 0, 2004, 1, 3);
+         },
+         kSlotMegion0, 2, 8},
+        {"cars without an engine on the track, a train approaching behind: nothing to send",
+         [](Stend& s) {
+             s.Poezd(kTrack2, 0, 2002, 6);
+             s.Poezd(79, 0, 2004);
+         },
+         kSlotMegion0, 2, 9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
