@@ -191,13 +191,15 @@ Ishod DokladIliVopros(Sim& sim, TRec_Poezd& t, int st, int tr) {
         return sprosil ? Ishod::KonecShaga : Ishod::Dalshe;
     }
 
+    // Set before the note: a train sent off under it keeps the report state
+    // its departure gives it.
+    t.Dokl_Vid = 5;
+    t.Dokl_Taimer = Bait(sim.Random(60) + 60);
     if (vid == 3) {
         stanz.Zanyat_DSP = 1;
         Soobsh_Disp(sim, ", " + nomer + "-й к отправлению готов.", st + kIstochnikDSP, kDialogInfo, kZvukSoobsh);
         stanz.Zanyat_DSP = 0;
     }
-    t.Dokl_Vid = 5;
-    t.Dokl_Taimer = Bait(sim.Random(60) + 60);
     return Ishod::KonecShaga;
 }
 

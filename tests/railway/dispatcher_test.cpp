@@ -541,6 +541,8 @@ TEST(DispatcherBuiltin, DepartureQuestionTowardsIngyagun) {
         {"a route towards Ульт-Ягун set over stretch 12 under the box: the Yes refused", false, Pod::Vstrechnyi,
          true, {vopros, "Перегон занят встречным маршрутом"}, 5, false},
         {"sent by hand under the box, Yes: no task", false, Pod::Otpravlen, true, {vopros}, 1, false},
+        {"the line would jam, sent by hand under the note: its departure report stays", true, Pod::Otpravlen, true,
+         {gotov}, 1, false},
         {"sent by hand under the box, No: its departure report stays", false, Pod::Otpravlen, false, {vopros}, 1,
          false},
     };
