@@ -319,6 +319,7 @@ TEST(Ingyagun, TheTrainMovesWhileItsQuestionIsOpen) {
     const Case cases[] = {
         {"A: sent off its siding track by hand", 321, 323, {{}, {}, {}}, 0},
         {"B: off the approach onto the siding by hand", 374, 320, {{}, {}, {}}, 0},
+        {"B: no longer on the approach, the way in free", 372, 371, {{}, {}, {}}, 0},
         {"B: run on from 373 to 374", 373, 374, {{322, 319, 320}, {619}, {{25, 0}}}, 14},
     };
     for (const Case& c : cases) {
