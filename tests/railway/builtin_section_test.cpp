@@ -218,17 +218,24 @@ TEST_F(BuiltinSection, StationTracks) {
     };
     const Row rows[] = {
         {185, 7, 8}, {186, 7, 6}, {187, 7, 4}, {188, 7, 2}, {189, 7, 1}, {190, 7, 5}, {191, 7, 3}, {192, 7, 7},
-        {321, 13, 2}, {322, 13, 1}, {1, 1, 1}, {11, 1, 0},  {303, 12, 104},
+        {1, 1, 1}, {11, 1, 0},  {303, 12, 104},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(Stanz_Put_Sekz(M(), r.section, 1), r.station) << "section " << r.section;
         if (r.code != 0) { EXPECT_EQ(Stanz_Put_Sekz(M(), r.section, 0), r.code) << "section " << r.section; }
     }
     EXPECT_GT(Stanz_Put_Sekz(M(), 11, 0), 100) << "section 11 is a long track of station 1";
-    // Rows that are no station tracks: the near dead end and Сургут's arrival track.
+    // Rows that are no station tracks: the near dead end, Сургут's arrival
+    // track, and the tracks of the branch (Ингуягун and station 14), which
+    // has no band on the graph sheets.
     EXPECT_EQ(Stanz_Put_Sekz(M(), 15, 1), 0);
     EXPECT_EQ(Konv_Put_Sekz(M(), 1, 104), 15);
     EXPECT_EQ(Konv_Put_Sekz(M(), 12, 1), 311);
+    const Row branch[] = {{321, 13, 2}, {322, 13, 1}, {377, 14, 2}, {378, 14, 1}};
+    for (const Row& r : branch) {
+        EXPECT_EQ(Stanz_Put_Sekz(M(), r.section, 1), 0) << "section " << r.section;
+        EXPECT_EQ(Konv_Put_Sekz(M(), r.station, r.code), r.section) << "section " << r.section;
+    }
     // Сургут: tracks 101, 103, 104 leave over 310, the others (102, 107..117) over 313.
     for (auto [code, sec] : TracksOf(M(), 12)) {
         if (sec == 311) continue;
@@ -933,16 +940,21 @@ TEST_F(BuiltinSection, EveryKindHasATrackAtTheStaffedStations) {
 TEST_F(BuiltinSection, TimetableRunsAtMost80KmH) {
     const Joints j = WalkKilometres(S());
     // A station's place: the direction 1 end of its first track.
+    // The station tracks first; the branch's stations have only rows that
+    // are none (no band on the graph sheets).
     std::map<int, long> place;
     for (int n = 1; n <= 14; ++n) {
         const auto tracks = TracksOf(M(), n);
-        for (auto [code, sec] : tracks) {
-            if (Stanz_Put_Sekz(M(), sec, 1) != n) continue;  // no station track
-            const long at = j.At(SledSekz(S(), sec, 1), sec);
-            if (at >= 0) {
-                place[n] = at;
-                break;
+        for (bool lyuboi : {false, true}) {
+            for (auto [code, sec] : tracks) {
+                if (!lyuboi && Stanz_Put_Sekz(M(), sec, 1) != n) continue;  // no station track
+                const long at = j.At(SledSekz(S(), sec, 1), sec);
+                if (at >= 0) {
+                    place[n] = at;
+                    break;
+                }
             }
+            if (place.count(n)) break;
         }
         ASSERT_TRUE(place.count(n)) << "station " << n;
     }
