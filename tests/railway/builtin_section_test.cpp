@@ -538,7 +538,12 @@ TEST_F(BuiltinSection, PanelElementsNeitherOverlapNorFloat) {
     Raster panel;
     ASSERT_TRUE(ReadPanel(panel));
     const Raster atlas = MakeAtlas();
+    // Both layouts of the stretches: the compact one and "Перегоны со всеми
+    // точками" (every block section with its signals).
+    for (bool vseTochki : {false, true}) {
+    SCOPED_TRACE(vseTochki ? "every block section" : "compact stretches");
     SchemeBuild b(S(), panel, atlas);
+    b.Vse_Tochki = vseTochki;
     std::vector<ElementCopy> copies;
     b.Copies = &copies;
     ASSERT_TRUE(ProrisMnemoshemi(b));
@@ -624,6 +629,44 @@ TEST_F(BuiltinSection, PanelElementsNeitherOverlapNorFloat) {
             for (int x = a.x - 1; x <= a.x + a.w && !touches; ++x)
                 touches = S().Scheme.Inside(x, y) && S().Scheme.At(x, y) == kPalBlack;
         EXPECT_TRUE(touches) << "lamp " << l << " at (" << k.x << "," << k.y << ") floats alone";
+    }
+    }
+}
+
+// "Перегоны со всеми точками" shows more of a stretch than the compact
+// layout's two first and two last block sections wherever the stretch has
+// more: the panel leaves room for the sections on both rows of a stretch
+// split across the row wrap (Чумпас - Ульт-Ягун, the branch into Ульт-Ягун),
+// and the stretches of few sections show them all.
+TEST_F(BuiltinSection, EveryBlockSectionLayoutShowsMoreThanTheCompactOne) {
+    Raster panel;
+    ASSERT_TRUE(ReadPanel(panel));
+    const Raster atlas = MakeAtlas();
+    // The block lamps of each stretch that have a place on the scheme.
+    auto shown = [&](bool vseTochki) {
+        SchemeBuild b(S(), panel, atlas);
+        b.Vse_Tochki = vseTochki;
+        EXPECT_TRUE(ProrisMnemoshemi(b));
+        std::map<int, int> n;
+        for (std::size_t k = 1; k < M().Pereg.Count(); ++k) {
+            const TRec_Peregon& p = M().Pereg.GetItem(static_cast<long long>(k));
+            for (unsigned l = p.Lamp_Perv; l <= p.Lamp_Posl; ++l) n[static_cast<int>(k)] += M().Koord_Lamp[l].shape != 0;
+        }
+        return n;
+    };
+    const std::map<int, int> compact = shown(false), full = shown(true);
+    for (std::size_t k = 1; k < M().Pereg.Count(); ++k) {
+        const TRec_Peregon& p = M().Pereg.GetItem(static_cast<long long>(k));
+        const int n = p.Lamp_Posl - p.Lamp_Perv + 1, i = static_cast<int>(k);
+        SCOPED_TRACE("stretch " + std::to_string(i) + " of " + std::to_string(n) + " block sections");
+        EXPECT_EQ(compact.at(i), std::min(n, 4));
+        if (n > 4) {
+            EXPECT_GT(full.at(i), compact.at(i));
+        } else {
+            EXPECT_EQ(full.at(i), n);
+        }
+        EXPECT_NE(M().Koord_Lamp[p.Lamp_Perv].shape, 0) << "the first section";
+        EXPECT_NE(M().Koord_Lamp[p.Lamp_Posl].shape, 0) << "the last section";
     }
 }
 

@@ -442,7 +442,8 @@ void AddClosePairs(Built& b) {
 
 // ---------------------------------------------------------------- panel bitmap
 
-constexpr int kFragW = 170, kCellW = 180, kCellH = 175, kNamesH = 150, kPerRow = 5, kRowH = 12;
+// A cell is high enough for Ульт-Ягун's eight tracks under its branch band.
+constexpr int kFragW = 170, kCellW = 180, kCellH = 185, kNamesH = 150, kPerRow = 5, kRowH = 12;
 // Columns of a fragment, from its left edge: where the throat ladders leave
 // the main band and where the tracks begin and end.
 constexpr int kLadderStart = 16, kTrackLeft = 40, kTrackRight = 125, kLadderEnd = 149;
