@@ -110,10 +110,13 @@ bool Prov_Kurs(Sim& sim, const TRec_Data_Plan_Form& row, int data) {
         const int s = Data_MMDD(row.Data_Nach);
         const int e = Data_MMDD(row.Data_Kon);
         const int x = Data_MMDD(data);
-        if (s < e) {
+        // A period whose first and last dates are one day runs on that day
+        // alone; a last date before the first is a period across the new
+        // year.
+        if (s <= e) {
             if (x < s || x > e) return false;
         } else if (x > e && x < s) {
-            return false;  // a period across the new year
+            return false;
         }
     }
     // Exceptions correct the odd/even rhythm where two odd days meet (the

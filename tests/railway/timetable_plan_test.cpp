@@ -105,6 +105,7 @@ TEST(TimetablePlan, StopTimesAndRunningDates) {
         1000, 19, 0, 0, 1, 4, 8, 101, 3112, 3, 1, 2503,    // row 9: period and listed dates
         1000, 20, 0, 0, 1, 4, 8, 0, 0, 7, 0,               // row 10: unknown periodicity
         1000, 21, 0, 0, 1, 4, 8, 105, 3108, 1, 1, 101,     // row 11: odd days May to August
+        1000, 22, 0, 0, 1, 4, 8, 1003, 1003, 0,            // row 12: daily for one day, 10 March
         F};
     const DataFile data = Timetable().Add(Block::Data_Plan_Form, plan).Finish();
 
@@ -152,6 +153,10 @@ TEST(TimetablePlan, StopTimesAndRunningDates) {
         {"odd period: 1 August after 31 July", 11, 108, 0, 0, 0, 0, 0, 0, nullptr},
         {"odd period: first day", 11, 105, 0, 0, 0, 0, 0, 1, nullptr},
         {"odd period: last day", 11, 3108, 0, 0, 0, 0, 0, 1, nullptr},
+        {"one-day period: that day", 12, 1003, 0, 0, 0, 0, 0, 1, nullptr},
+        {"one-day period: the day before", 12, 903, 0, 0, 0, 0, 0, 0, nullptr},
+        {"one-day period: the day after", 12, 1103, 0, 0, 0, 0, 0, 0, nullptr},
+        {"one-day period: another month", 12, 1007, 0, 0, 0, 0, 0, 0, nullptr},
         {"start date only", 8, 103, 0, 0, 0, 0, 0, 0, "нет даты начала или конца курсирования\r\nу поезда №18"},
         {"period with listed dates", 9, 2503, 0, 0, 0, 0, 0, 0,
          "указан диапазон курсирования и формирование по датам\r\nу поезда №19"},
@@ -193,7 +198,7 @@ TEST(TimetablePlan, StopTimesAndRunningDates) {
         {"shunting engine", -1, 101, 1000, 2, 5, 1, 0, 0, nullptr},
     };
     const std::vector<TRec_Data_Plan_Form> rows = Stroki(data);
-    ASSERT_EQ(rows.size(), 12u);
+    ASSERT_EQ(rows.size(), 13u);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Sim sim;
