@@ -157,7 +157,8 @@ Spravka Grafiki_Kursirovaniya(Sim& sim, int M, std::vector<Kalendar>& kalendari)
     s.stroki.push_back("");
     if (sim.M.Tip_Uchastka() == 1) {
         const DataFile& d = sim.M.Data;
-        std::string shapka = " мес\\день";
+        const std::string mes_den = " мес\\день";
+        std::string shapka = mes_den;
         for (int den = 1; den <= 31; ++den) shapka += VN(den, 3);
         PlanWalker w(d);
         TRec_Data_Plan_Form row;
@@ -181,9 +182,11 @@ Spravka Grafiki_Kursirovaniya(Sim& sim, int M, std::vector<Kalendar>& kalendari)
             s.stroki.push_back(" " + std::string(102, '-'));
             s.stroki.push_back(shapka);
             s.stroki.push_back(" " + std::string(102, '-'));
+            // The month's name as wide as the header's " мес\день", so that
+            // each day's mark stands under its number.
             std::size_t i = 0;
             for (int mes = 1; mes <= 12; ++mes) {
-                std::string l = " " + Sprava(ConvertMes(mes, *sim.S.dialogs), 9);
+                std::string l = Sprava(" " + ConvertMes(mes, *sim.S.dialogs), Utf8Length(mes_den));
                 for (int den = 1; den <= DneyVMesyace(mes); ++den) l += k.kurs[i++] ? "  Х" : "  .";
                 s.stroki.push_back(l);
             }

@@ -230,7 +230,7 @@ TEST(Reports, ApproachAfterMidnightOf28February) {
 // The running flags of a month as the report writes them: "Х" runs, "." not.
 std::string Mesyac(const std::string& imya, const std::string& flagi) {
     std::string l = " " + imya;
-    for (std::size_t n = Utf8Length(l); n < 10; ++n) l += ' ';
+    for (std::size_t n = Utf8Length(l); n < 9; ++n) l += ' ';
     for (char c : flagi) l += c == 'X' ? "  Х" : "  .";
     return l;
 }
@@ -297,6 +297,50 @@ TEST(Reports, RunningCalendarsLineByLine) {
     EXPECT_FALSE(k[1].kurs[31]);       // 1 February
     EXPECT_TRUE(k[1].kurs[364 - 16]);  // 15 December
     EXPECT_FALSE(k[1].kurs[364]);      // 31 December
+}
+
+// The characters of a line, one text per letter.
+std::vector<std::string> Bukvy(const std::string& s) {
+    std::vector<std::string> v;
+    for (unsigned char c : s) {
+        if ((c & 0xC0) == 0x80 && !v.empty())
+            v.back() += static_cast<char>(c);
+        else
+            v.emplace_back(1, static_cast<char>(c));
+    }
+    return v;
+}
+
+// Every day's mark stands in the column of the last digit of its number in
+// the header: the header and a month of 31 days are equally long.
+TEST(Reports, RunningCalendarsMarksStandUnderTheirDays) {
+    Sostoyanie s;
+    std::vector<Kalendar> k;
+    const Spravka r = Grafiki_Kursirovaniya(s.sim, kM, k);
+    int mesyacev = 0;
+    for (std::size_t i = 0; i < r.stroki.size(); ++i) {
+        if (r.stroki[i].rfind(" мес\\день", 0) != 0) continue;
+        const std::vector<std::string> shapka = Bukvy(r.stroki[i]);
+        for (std::size_t m = 0; m < 12; ++m) {
+            const std::size_t j = i + 2 + m;
+            ASSERT_LT(j, r.stroki.size());
+            const std::vector<std::string> l = Bukvy(r.stroki[j]);
+            SCOPED_TRACE(r.stroki[j]);
+            int den = 0;
+            for (std::size_t c = 0; c < l.size(); ++c) {
+                if (l[c] != "Х" && l[c] != ".") continue;
+                ++den;
+                ASSERT_LT(c, shapka.size());
+                const std::string d = std::to_string(den);
+                EXPECT_EQ(shapka[c], d.substr(d.size() - 1)) << "day " << den << " in column " << c;
+                if (c + 1 < shapka.size()) { EXPECT_EQ(shapka[c + 1], " ") << "day " << den; }
+            }
+            EXPECT_EQ(den, m == 1 ? 28 : (m == 3 || m == 5 || m == 8 || m == 10) ? 30 : 31);
+            if (den == 31) { EXPECT_EQ(l.size(), shapka.size()); }
+            ++mesyacev;
+        }
+    }
+    EXPECT_EQ(mesyacev, 4 * 12);
 }
 
 // 602 and 604 share one timetable thread; the first day on which both run
