@@ -225,6 +225,30 @@ TEST(Reports, ApproachAfterMidnightOf28February) {
     EXPECT_EQ(r.stroki[0], " ВЦ ВАРГ   92 28.02 23-59 НОД08");
 }
 
+// The expected time of a queued train is two minutes after its approach
+// time; from 24:00 on it is the next day's (24:00 itself is 00-00 of the
+// next day, never "24-00").
+TEST(Reports, ApproachExpectedAroundMidnight) {
+    struct Case {
+        int vremya;  // the approach time, minutes
+        const char* ozhid;
+    };
+    const Case cases[] = {{7, "31.12  23-59"}, {8, "01.01  00-00"}, {9, "01.01  00-01"}, {130, "01.01  02-02"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.vremya);
+        Sostoyanie s;
+        UstVremya(s.sim.Clock, 23, 50, 0, 0);
+        s.sim.Clock.Den = 31;
+        s.sim.Clock.Mesyac = 12;
+        s.Ochered(1, 1, 1);
+        s.VOchered(0, 2003, c.vremya, 30, 56 * 140, 2, 1);
+        const Spravka r = Spravka_Po_Podhodam(s.sim, kM);
+        ASSERT_EQ(r.stroki.size(), 8u);
+        EXPECT_EQ(r.stroki[5], std::string(" 2003   3000      56   Сургут             Березово          ") + c.ozhid +
+                                   "   НЕГР.");
+    }
+}
+
 // ------------------------------------------------------------ calendars
 
 // The running flags of a month as the report writes them: "Х" runs, "." not.
@@ -371,6 +395,15 @@ TEST(Reports, SameDayCheckOfOneThread) {
     Proverka_Odnogo_Dnya(s.sim, k);
     ASSERT_EQ(s.dialogs.shown.size(), 1u);
     EXPECT_NE(s.dialogs.shown[0].text.find("формирование в один день (1 января)"), std::string::npos);
+
+    // Both on 31 December alone: the check runs to the last day of the year.
+    k[0].kurs.fill(false);
+    k[1].kurs.fill(false);
+    k[0].kurs[364] = k[1].kurs[364] = true;
+    s.dialogs.shown.clear();
+    Proverka_Odnogo_Dnya(s.sim, k);
+    ASSERT_EQ(s.dialogs.shown.size(), 1u);
+    EXPECT_NE(s.dialogs.shown[0].text.find("формирование в один день (31 декабря)"), std::string::npos);
 
     // The first listed train has no thread: nothing is tested at all.
     std::swap(k[0], k[2]);
