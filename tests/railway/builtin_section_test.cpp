@@ -8,6 +8,7 @@
 #include "railway/indication.h"
 #include "railway/interlocking.h"
 #include "railway/load.h"
+#include "railway/plan.h"
 #include "railway/sim.h"
 #include "railway/atlas.h"
 #include "railway/scheme_build.h"
@@ -853,6 +854,48 @@ TEST_F(BuiltinSection, TimetableAndPlanFitTheSection) {
     }
     EXPECT_GT(rows, 0);
     for (int o : {15, 18, 31}) EXPECT_TRUE(origins.count(o)) << "a plan row from origin " << o;
+}
+
+// The approach report's forms follow the queues' kinds.  At Сургут a
+// train formed there (origin 12) enters on 311 standing and is put on a
+// track by the duty officer, any other comes in over 312 from the
+// approach: queue 2 is local formation (form 91), queue 3 an approach
+// (form 92).  At Нижневартовск-I the duty officer puts every train of both
+// queues on a track from the dead ends ("выставляю"), as at Сургут's 311:
+// both are local formation.  The branch's queue is an approach.  No train
+// formed at a station waits in an approach queue of that station: not the
+// plan's rows that can be queued (those not turned from a train that ends
+// on the section), nor random formation's.
+TEST_F(BuiltinSection, QueuesAreOfTheirKind) {
+    const std::pair<int, int> kinds[] = {{0, 2}, {1, 2}, {2, 2}, {3, 1}, {5, 1}};
+    for (auto [queue, kind] : kinds) EXPECT_EQ(M().Ocheredi[static_cast<std::size_t>(queue)].Tip_Ocheredi, kind) << "queue " << queue;
+
+    struct Vhod {
+        std::string what;
+        int queue, origin;
+    };
+    std::vector<Vhod> vhody = {{"random formation, draw 1", 1, 1}, {"random formation, draws 2 and 4", 3, 19}};
+    for (int o : {14, 15, 17, 18}) vhody.push_back({"random formation, draw 3 from " + std::to_string(o), 5, o});
+    std::map<int, int> nazn;  // train -> destination
+    std::vector<TRec_Data_Plan_Form> rows;
+    PlanWalker pw(M().Data);
+    TRec_Data_Plan_Form row;
+    while (pw.Next(row) == PlanShag::Zapis) {
+        rows.push_back(row);
+        nazn[row.Nomer] = row.St_Nazn;
+    }
+    for (const TRec_Data_Plan_Form& r : rows) {
+        const bool vyhodit = r.Oborot == 0 || !nazn.count(r.Oborot) || nazn[r.Oborot] > 14;
+        if (vyhodit) vhody.push_back({"plan row of train " + std::to_string(r.Nomer), r.Ochered, r.St_Otpr});
+    }
+    for (const Vhod& v : vhody) {
+        ASSERT_LT(static_cast<std::size_t>(v.queue), M().Ocheredi.size()) << v.what;
+        const TOchered_Form& q = M().Ocheredi[static_cast<std::size_t>(v.queue)];
+        if (q.Tip_Ocheredi == 1) {
+            EXPECT_NE(v.origin, q.Stanz) << v.what << ": formed at station " << int{q.Stanz} << ", in its approach queue "
+                                         << v.queue;
+        }
+    }
 }
 
 }  // namespace
