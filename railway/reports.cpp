@@ -104,10 +104,33 @@ Spravka Spravka_Po_Podhodam(Sim& sim, int M) {
         }
         return Dva(d / 100) + "." + Dva(d % 100) + "  " + Dva(m / 60) + "-" + Dva(m % 60);
     };
+    // One train's line of a block.
+    auto stroka = [&](int forma, const TRec_Poezd& t) {
+        std::string l = " " + VN(t.Nomer, 4) + "   " + Ves(t) + "      " + VN(Vagonov(t), 2) + "   ";
+        if (forma == 1) l += Stanz18(sim, t.St_Otpr) + " ";
+        l += Stanz18(sim, t.St_Nazn) + ojid(t);
+        const int L = Vich_Opozd_Plan(sim, t);
+        if (L == 1)
+            l += "   НЕГР.";
+        else if (L > 1 && forma == 1)
+            l += "   " + Dva(L / 60) + "-" + Dva(L % 60);
+        return l;
+    };
+    // Queues that would give the same heading (one station's, of one
+    // direction on form 92) share one block: their trains are listed under
+    // it queue by queue, rather than under two headings alike.
+    const std::vector<TOchered_Form>& ocheredi = sim.M.Ocheredi;
+    auto odin_blok = [](int forma, const TOchered_Form& a, const TOchered_Form& b) {
+        return b.Tip_Ocheredi == forma && b.Stanz == a.Stanz && (forma == 2 || b.Napr == a.Napr);
+    };
     int p = 0;
     for (int forma : {1, 2}) {
-        for (const TOchered_Form& q : sim.M.Ocheredi) {
+        for (std::size_t i = 0; i < ocheredi.size(); ++i) {
+            const TOchered_Form& q = ocheredi[i];
             if (q.Tip_Ocheredi != forma) continue;
+            bool uje = false;
+            for (std::size_t j = 0; j < i && !uje; ++j) uje = odin_blok(forma, q, ocheredi[j]);
+            if (uje) continue;
             const std::string stanz = Verh_Reg(Nazv_Stanz(sim.M.Data, q.Stanz, 0));
             if (forma == 1) {
                 s.stroki.push_back(" ВЦ ВАРГ   92 " + data + " " + vremya + " НОД08");
@@ -125,18 +148,13 @@ Spravka Spravka_Po_Podhodam(Sim& sim, int M) {
                 s.stroki.push_back(" " + std::string(52, '-'));
             }
             p += 5;
-            for (const TRec_Poezd* t : q.Poezda) {
-                if (!t || t->Vrem_Podhoda > 180) continue;
-                std::string l = " " + VN(t->Nomer, 4) + "   " + Ves(*t) + "      " + VN(Vagonov(*t), 2) + "   ";
-                if (forma == 1) l += Stanz18(sim, t->St_Otpr) + " ";
-                l += Stanz18(sim, t->St_Nazn) + ojid(*t);
-                const int L = Vich_Opozd_Plan(sim, *t);
-                if (L == 1)
-                    l += "   НЕГР.";
-                else if (L > 1 && forma == 1)
-                    l += "   " + Dva(L / 60) + "-" + Dva(L % 60);
-                s.stroki.push_back(l);
-                ++p;
+            for (std::size_t j = i; j < ocheredi.size(); ++j) {
+                if (!odin_blok(forma, q, ocheredi[j])) continue;
+                for (const TRec_Poezd* t : ocheredi[j].Poezda) {
+                    if (!t || t->Vrem_Podhoda > 180) continue;
+                    s.stroki.push_back(stroka(forma, *t));
+                    ++p;
+                }
             }
             s.stroki.push_back("");
             s.stroki.push_back("");

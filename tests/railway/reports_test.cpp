@@ -211,6 +211,59 @@ TEST(Reports, ApproachReportLineByLine) {
     EXPECT_EQ(m.shirina, 738 + 18);
 }
 
+// Queues that would give the same heading share one block: the two local
+// formation queues of one station, and two approach queues of one station
+// and direction; another direction has a block of its own.
+TEST(Reports, ApproachReportOneBlockPerHeading) {
+    Sostoyanie s;
+    UstVremya(s.sim.Clock, 10, 0, 0, 0);
+    s.sim.Clock.Den = 5;
+    s.sim.Clock.Mesyac = 3;
+    s.Ochered(1, 1, 2);
+    s.Ochered(3, 0, 1);
+    s.Ochered(1, 1, 2);
+    s.Ochered(3, 1, 1);
+    s.Ochered(3, 0, 1);
+    s.VOchered(0, 2021, 10, 30, 56 * 140, 1, 2);
+    s.VOchered(1, 2022, 20, 30, 56 * 140, 2, 1);
+    s.VOchered(2, 2023, 30, 30, 56 * 140, 1, 2);
+    s.VOchered(3, 2025, 40, 30, 56 * 140, 2, 1);
+    s.VOchered(4, 2024, 50, 30, 56 * 140, 2, 1);
+    const Spravka r = Spravka_Po_Podhodam(s.sim, kM);
+    const std::string cherta92 = " " + std::string(79, '-'), cherta91 = " " + std::string(52, '-');
+    const std::string shapka92 =
+        " НОМЕР   ВЕС   ДЛИНА   СТ. ФОРМИРОВАНИЯ   СТ. НАЗНАЧЕНИЯ    ДАТА   ВРЕМЯ   ОПОЗД ";
+    Sravnit(r.stroki, {
+                          " ВЦ ВАРГ   92 05.03 10-00 НОД08",
+                          " НАЛИЧИЕ ЧЕТНЫХ ПОЕЗДОВ НАЗНАЧЕНИЕМ НА СТ. МЕГИОН",
+                          "",
+                          shapka92,
+                          cherta92,
+                          " 2022   3000      56   Сургут             Березово          05.03  10-22   НЕГР.",
+                          " 2024   3000      56   Сургут             Березово          05.03  10-52   НЕГР.",
+                          "",
+                          "",
+                          " ВЦ ВАРГ   92 05.03 10-00 НОД08",
+                          " НАЛИЧИЕ НЕЧЕТНЫХ ПОЕЗДОВ НАЗНАЧЕНИЕМ НА СТ. МЕГИОН",
+                          "",
+                          shapka92,
+                          cherta92,
+                          " 2025   3000      56   Сургут             Березово          05.03  10-42   НЕГР.",
+                          "",
+                          "",
+                          " ВЦ ВАРГ   91 05.03 10-00 НОД08",
+                          " НАЛИЧИЕ ПОЕЗДОВ МЕСТНОГО ФОРМИРОВАНИЯ ПО СТ. БЕРЕЗОВО",
+                          "",
+                          " НОМЕР   ВЕС   ДЛИНА   СТ. НАЗНАЧЕНИЯ    ДАТА   ВРЕМЯ",
+                          cherta91,
+                          " 2021   3000      56   Сургут            05.03  10-12   НЕГР.",
+                          " 2023   3000      56   Сургут            05.03  10-32   НЕГР.",
+                          "",
+                          "",
+                      });
+    EXPECT_EQ(r.visota, 17 * 26 + 10);  // 3 blocks of 7 lines and 5 trains
+}
+
 // 28 February is followed by 1 March in every year.
 TEST(Reports, ApproachAfterMidnightOf28February) {
     Sostoyanie s;
