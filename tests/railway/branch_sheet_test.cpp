@@ -116,19 +116,15 @@ TEST(BranchSheet, BranchTrainsLeaveAndEnterTheSheetAtUltYagun) {
         StartClock(sim);
         Nitki nitki(sim, d);
         sim.S.graphs = &nitki;
-        sim.M.Pereg.GetItem(12).Napr = static_cast<std::uint8_t>(c.napr);
-        sim.M.Pereg.GetItem(13).Napr = static_cast<std::uint8_t>(c.napr);
-        testing::NovyiPoezd n;
-        n.vid = 1;
-        n.napr = c.napr;
-        n.sekz = c.sekz;
-        n.nomer = c.napr == 1 ? 2101 : 2102;
-        n.sostav = 60;
-        n.do_konca = 300;
-        n.skor = c.skor;
-        n.st_otpr = c.st_otpr;
-        n.st_nazn = c.st_nazn;
-        n.polog = c.napr == 1 ? 8092000 + 11000 + 300 : static_cast<std::int32_t>(km.At(c.sekz, c.sekz - 1) - 300);
+        // The branch's stretches run the train's way.
+        for (int p : {12, 13}) sim.M.Pereg.GetItem(p).Napr = static_cast<std::uint8_t>(c.napr);
+        // Its head 30 m before the end of its section: on 376 as a queued
+        // train entering at speed is put, on stretch 7 towards Ульт-Ягун.
+        const std::int32_t polog =
+            c.napr == 1 ? 8092000 + 11000 + 300 : static_cast<std::int32_t>(km.At(c.sekz, c.sekz - 1) - 300);
+        const testing::NovyiPoezd n{.vid = 1, .napr = c.napr, .nomer = c.napr == 1 ? 2101 : 2102, .sostav = 60,
+                                    .sekz = c.sekz, .do_konca = 300, .skor = c.skor, .polog = polog,
+                                    .st_otpr = c.st_otpr, .st_nazn = c.st_nazn};
         const TRec_Poezd& t = testing::PostavitPoezd(sim, n);
         nitki.poezd = &t;
         bool ushel = false;

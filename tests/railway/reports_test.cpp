@@ -55,6 +55,12 @@ struct Sostoyanie {
                          .Finish();
         sim.M.Stanz.Resize(4);
     }
+    // The simulated clock at hh:mm on the day dd.mm.
+    void Vremya(int chas, int min, int den, int mesyac) {
+        UstVremya(sim.Clock, chas, min, 0, 0);
+        sim.Clock.Den = den;
+        sim.Clock.Mesyac = mesyac;
+    }
     TRec_Poezd& Poezd(int vid, int nomer, int ves, int dlina, int otpr, int nazn) {
         auto r = std::make_unique<TRec_Poezd>();
         r->Vid = static_cast<std::uint8_t>(vid);
@@ -140,15 +146,17 @@ TEST(Reports, TrainReportEmptyAndCappedToTheScreen) {
 
 // ------------------------------------------------------------ approaches
 
+// The lines under the headings of forms 92 and 91.
+const std::string cherta92 = " " + std::string(79, '-'), cherta91 = " " + std::string(52, '-');
+const std::string shapka92 = " НОМЕР   ВЕС   ДЛИНА   СТ. ФОРМИРОВАНИЯ   СТ. НАЗНАЧЕНИЯ    ДАТА   ВРЕМЯ   ОПОЗД ";
+
 // At 23:50 on 31 December: a train expected after midnight carries 01.01;
 // lateness 1 h 5 min shows as 01-05, a train not in the plan as НЕГР. in
 // both forms, a late train of form 91 shows nothing; trains more than 180
 // minutes out (and one being placed) are left out, the headers stay.
 TEST(Reports, ApproachReportLineByLine) {
     Sostoyanie s;
-    UstVremya(s.sim.Clock, 23, 50, 0, 0);
-    s.sim.Clock.Den = 31;
-    s.sim.Clock.Mesyac = 12;
+    s.Vremya(23, 50, 31, 12);
     s.Ochered(1, 1, 1);
     s.Ochered(2, 0, 2);
     s.Ochered(3, 0, 1);
@@ -163,9 +171,6 @@ TEST(Reports, ApproachReportLineByLine) {
     s.VOchered(3, 2015, 200, 20, 57 * 140, 2, 1);
     const Spravka r = Spravka_Po_Podhodam(s.sim, kM);
     EXPECT_EQ(r.caption, "Справка по подходам");
-    const std::string cherta92 = " " + std::string(79, '-'), cherta91 = " " + std::string(52, '-');
-    const std::string shapka92 =
-        " НОМЕР   ВЕС   ДЛИНА   СТ. ФОРМИРОВАНИЯ   СТ. НАЗНАЧЕНИЯ    ДАТА   ВРЕМЯ   ОПОЗД ";
     Sravnit(r.stroki, {
                           " ВЦ ВАРГ   92 31.12 23-50 НОД08",
                           " НАЛИЧИЕ НЕЧЕТНЫХ ПОЕЗДОВ НАЗНАЧЕНИЕМ НА СТ. БЕРЕЗОВО",
@@ -216,9 +221,7 @@ TEST(Reports, ApproachReportLineByLine) {
 // and direction; another direction has a block of its own.
 TEST(Reports, ApproachReportOneBlockPerHeading) {
     Sostoyanie s;
-    UstVremya(s.sim.Clock, 10, 0, 0, 0);
-    s.sim.Clock.Den = 5;
-    s.sim.Clock.Mesyac = 3;
+    s.Vremya(10, 0, 5, 3);
     s.Ochered(1, 1, 2);
     s.Ochered(3, 0, 1);
     s.Ochered(1, 1, 2);
@@ -230,9 +233,6 @@ TEST(Reports, ApproachReportOneBlockPerHeading) {
     s.VOchered(3, 2025, 40, 30, 56 * 140, 2, 1);
     s.VOchered(4, 2024, 50, 30, 56 * 140, 2, 1);
     const Spravka r = Spravka_Po_Podhodam(s.sim, kM);
-    const std::string cherta92 = " " + std::string(79, '-'), cherta91 = " " + std::string(52, '-');
-    const std::string shapka92 =
-        " НОМЕР   ВЕС   ДЛИНА   СТ. ФОРМИРОВАНИЯ   СТ. НАЗНАЧЕНИЯ    ДАТА   ВРЕМЯ   ОПОЗД ";
     Sravnit(r.stroki, {
                           " ВЦ ВАРГ   92 05.03 10-00 НОД08",
                           " НАЛИЧИЕ ЧЕТНЫХ ПОЕЗДОВ НАЗНАЧЕНИЕМ НА СТ. МЕГИОН",
@@ -267,9 +267,7 @@ TEST(Reports, ApproachReportOneBlockPerHeading) {
 // 28 February is followed by 1 March in every year.
 TEST(Reports, ApproachAfterMidnightOf28February) {
     Sostoyanie s;
-    UstVremya(s.sim.Clock, 23, 59, 0, 0);
-    s.sim.Clock.Den = 28;
-    s.sim.Clock.Mesyac = 2;
+    s.Vremya(23, 59, 28, 2);
     s.Ochered(1, 1, 1);
     s.VOchered(0, 2003, 0, 30, 56 * 140, 2, 1);
     const Spravka r = Spravka_Po_Podhodam(s.sim, kM);
@@ -290,9 +288,7 @@ TEST(Reports, ApproachExpectedAroundMidnight) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.vremya);
         Sostoyanie s;
-        UstVremya(s.sim.Clock, 23, 50, 0, 0);
-        s.sim.Clock.Den = 31;
-        s.sim.Clock.Mesyac = 12;
+        s.Vremya(23, 50, 31, 12);
         s.Ochered(1, 1, 1);
         s.VOchered(0, 2003, c.vremya, 30, 56 * 140, 2, 1);
         const Spravka r = Spravka_Po_Podhodam(s.sim, kM);
