@@ -13,6 +13,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace graphs {
@@ -70,6 +71,11 @@ OknoGrafika::OknoGrafika(railway::Sim& s, const railway::GrafList& list, std::fi
                        static_cast<QObject*>(scroll_->verticalScrollBar())})
         o->installEventFilter(this);
     setWindowState(Qt::WindowMaximized);
+    // A shown window's place follows its scroll bars, however they move.
+    for (QScrollBar* b : {HorzScroll(), VertScroll()})
+        connect(b, &QScrollBar::valueChanged, this, [this] {
+            if (pokazano_) mesto_ = QPoint(HorzScroll()->value(), VertScroll()->value());
+        });
 
     TimerHint.setInterval(500);
     TimerHint.setSingleShot(true);
@@ -100,8 +106,36 @@ void OknoGrafika::Razmestit(bool podGlavnym, QRect ekran, int visotaGlavnogo) {
 
 QScrollBar* OknoGrafika::HorzScroll() const { return scroll_->horizontalScrollBar(); }
 QScrollBar* OknoGrafika::VertScroll() const { return scroll_->verticalScrollBar(); }
-QSize OknoGrafika::Klient() const { return scroll_->viewport()->size(); }
+QSize OknoGrafika::Klient() const {
+    if (pokazano_) return scroll_->viewport()->size();
+    // The window less the two scroll bars, which are always there.
+    return size() - QSize(VertScroll()->sizeHint().width(), HorzScroll()->sizeHint().height());
+}
 int OknoGrafika::VertDiapazon() const { return RazmerLista().height() - Klient().height(); }
+
+void OknoGrafika::Postavit(int h, int v) {
+    if (pokazano_) {
+        // The scroll bars keep it within their ranges, and the place follows them.
+        HorzScroll()->setValue(h);
+        VertScroll()->setValue(v);
+        return;
+    }
+    const QSize list = RazmerLista(), k = Klient();
+    mesto_ = QPoint(std::clamp(h, 0, std::max(0, list.width() - k.width())), std::clamp(v, 0, std::max(0, VertDiapazon())));
+    // Bars laid out when the window was last shown hold it already.
+    HorzScroll()->setValue(mesto_.x());
+    VertScroll()->setValue(mesto_.y());
+}
+
+// Shown, the window stands where it stood, or where the other graph put it
+// while it was hidden; nothing else moves it.
+void OknoGrafika::Pokazano() {
+    const QPoint m = mesto_;
+    HorzScroll()->setValue(m.x());
+    VertScroll()->setValue(m.y());
+    pokazano_ = true;
+    mesto_ = QPoint(HorzScroll()->value(), VertScroll()->value());
+}
 
 void OknoGrafika::Obnovit() {
     if (polotno_->size() != RazmerLista()) polotno_->resize(RazmerLista());
@@ -134,33 +168,25 @@ void OknoGrafika::LiniyaVremeni(int x) {
 
 void OknoGrafika::SdvinutParuVert(int dv) {
     if (!Para) return;
+    // Without a range of this window there is no proportion: the other
+    // keeps its place.
     if (const auto d = railway::DolyaProkrutki(dv, Para->VertDiapazon(), VertDiapazon()))
-        Para->VertScroll()->setValue(Para->VertScroll()->value() + *d);
-    else
-        Para->VertScroll()->setValue(0);
+        Para->Postavit(Para->Mesto().x(), Para->Mesto().y() + *d);
 }
 
 void OknoGrafika::PridvinutParu(int vertNach) {
     if (!Para) return;
-    SdvinutParuVert(VertScroll()->value() - vertNach);
-    Para->HorzScroll()->setValue(HorzScroll()->value());
-}
-
-void OknoGrafika::VStupeniSParoi() {
-    if (!Para) return;
-    HorzScroll()->setValue(Para->HorzScroll()->value());
-    const int r = Para->VertDiapazon();
-    VertScroll()->setValue(r > 0 ? railway::Okrugl(static_cast<double>(Para->VertScroll()->value()) * VertDiapazon() / r)
-                                 : 0);
+    SdvinutParuVert(mesto_.y() - vertNach);
+    Para->Postavit(mesto_.x(), Para->Mesto().y());
 }
 
 void OknoGrafika::Scrolling(int delta, int vertical) {
     if (vertical == 1) {
-        VertScroll()->setValue(VertScroll()->value() + delta);
+        Postavit(mesto_.x(), mesto_.y() + delta);
         SdvinutParuVert(delta);
     } else {
-        HorzScroll()->setValue(HorzScroll()->value() + delta);
-        if (Para) Para->HorzScroll()->setValue(HorzScroll()->value());
+        Postavit(mesto_.x() + delta, mesto_.y());
+        if (Para) Para->Postavit(mesto_.x(), Para->Mesto().y());
     }
     poslMysh_ = QPoint();
     yakorPodskazki_ = QPoint();
@@ -200,17 +226,16 @@ void OknoGrafika::NachatTashchit(QPoint p) {
     tashchit_ = true;
     yakorPodskazki_ = QPoint();
     polotno_->setCursor(Qt::SizeAllCursor);
-    vertNach_ = VertScroll()->value();
+    vertNach_ = mesto_.y();
 }
 
 void OknoGrafika::TashchitDo(QPoint p) {
-    const int hp = HorzScroll()->value(), vp = VertScroll()->value();
-    HorzScroll()->setValue(hp + yakor_.x() - p.x());
-    VertScroll()->setValue(vp + yakor_.y() - p.y());
+    const QPoint m = mesto_;
+    Postavit(m.x() + yakor_.x() - p.x(), m.y() + yakor_.y() - p.y());
     // At a limit the anchor follows the hand, so the sheet moves at once
     // when the hand turns back.
-    if (HorzScroll()->value() == hp) yakor_.setX(p.x());
-    if (VertScroll()->value() == vp) yakor_.setY(p.y());
+    if (mesto_.x() == m.x()) yakor_.setX(p.x());
+    if (mesto_.y() == m.y()) yakor_.setY(p.y());
 }
 
 void OknoGrafika::KonecTashchit(QPoint p) {
@@ -310,14 +335,13 @@ bool OknoGrafika::event(QEvent* e) {
     case QEvent::WindowActivate: FormActivate(); break;
     case QEvent::WindowDeactivate: FormDeactivate(); break;
     case QEvent::Show:
-        // Shown, it comes to the front and takes the keyboard, at the
-        // place the other graph was scrolled to while this one was hidden
-        // (a hidden window's scroll bars have no range to hold it).
+        // Shown, it comes to the front and takes the keyboard.
         Obnovit();
-        VStupeniSParoi();
+        Pokazano();
         raise();
         activateWindow();
         break;
+    case QEvent::Hide: pokazano_ = false; break;
     default: break;
     }
     return QWidget::event(e);

@@ -67,11 +67,17 @@ public:
     void Scrolling(int delta, int vertical);
     QScrollBar* HorzScroll() const;
     QScrollBar* VertScroll() const;
-    // Takes the paired window's horizontal position and its share of the
-    // vertical range.
-    void VStupeniSParoi();
+    // The place on the sheet the window stands at (the scroll positions),
+    // and putting it elsewhere, each kept within the sheet's ranges.  A
+    // hidden window keeps the place it is put at by the other graph and is
+    // shown there: its scroll bars, not laid out while it is hidden, may
+    // have no range to hold it.
+    QPoint Mesto() const { return mesto_; }
+    void Postavit(int h, int v);
     // The scroll range of the sheet beyond the window's client area.
     int VertDiapazon() const;
+    // The client area the sheet is seen in; for a hidden window the one its
+    // size will give when it is shown.
     QSize Klient() const;
 
     // The key actions.
@@ -139,8 +145,12 @@ private:
     void TimerHintTimer();
     void TimerHintHideTimer();
 
+    void Pokazano();
+
     QScrollArea* scroll_ = nullptr;
     Polotno* polotno_ = nullptr;
+    QPoint mesto_;
+    bool pokazano_ = false;  // shown, its scroll bars laid out
     QTimer obnovlenie_;
     int liniyaX_ = 120;
     QString podskazka_;

@@ -114,7 +114,7 @@ std::string ImyaArhivaGID(int k);
 // The other window's vertical move for a move of dv in this one, in
 // proportion to the two windows' vertical scroll ranges.  Without a range
 // of this window (its sheet not taller than the window) there is no
-// proportion: the other window then goes to its top (nullopt).
+// proportion (nullopt): the other window then keeps its place.
 std::optional<int> DolyaProkrutki(int dv, int drugoiDiapazon, int moiDiapazon);
 
 }  // namespace railway

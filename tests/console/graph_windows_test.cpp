@@ -239,3 +239,61 @@ TEST(GraphWindowsInTheProgram, PlacesOfTheGraphWindows) {
 }
 
 }  // namespace
+
+namespace {
+
+// Tab, Tab brings the executed graph back where it was scrolled to: showing
+// a window moves nothing, whether the normative graph was never shown (its
+// scroll bars then had no range) or shown once but too short to scroll down.
+TEST(GraphWindowsInTheProgram, TabTwiceKeepsTheExecutedGraphsPlace) {
+    struct Case {
+        const char* what;
+        bool gdpPokazan;  // the normative graph shown once before
+        QSize gdpRazmer;  // its window then
+    };
+    const Case cases[] = {
+        {"the normative graph never shown", false, QSize(800, 300)},
+        {"the normative graph shown once, not taller than its window", true, QSize(800, 900)},
+        {"the normative graph shown once, taller than its window", true, QSize(800, 200)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Programma p;
+        ASSERT_TRUE(p.active);
+        graphs::TForm_GID& gid = p.okna->Form_GID();
+        graphs::TForm_GDP& gdp = p.okna->Form_GDP();
+        gid.setWindowState(Qt::WindowNoState);
+        gid.resize(800, 300);
+        gdp.setWindowState(Qt::WindowNoState);
+        gdp.resize(c.gdpRazmer);
+        if (c.gdpPokazan) {
+            p.Key(p.form.get(), Qt::Key_QuoteLeft);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&gdp));
+            p.Key(&gdp, Qt::Key_QuoteLeft);
+            ASSERT_FALSE(gdp.isVisible());
+            ASSERT_EQ(gdp.VertDiapazon() > 0, c.gdpRazmer.height() < 300);
+        }
+        p.Key(p.form.get(), Qt::Key_Tab);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&gid));
+        ASSERT_GT(gid.VertDiapazon(), 100);
+        // Towards the afternoon and down the sheet.
+        p.Key(&gid, Qt::Key_End);
+        p.Key(&gid, Qt::Key_Down);
+        p.Key(&gid, Qt::Key_Down);
+        const int h = gid.HorzScroll()->value(), v = gid.VertScroll()->value();
+        ASSERT_GT(h, 1000);
+        ASSERT_EQ(v, 100);
+        p.Key(&gid, Qt::Key_Tab);
+        ASSERT_FALSE(gid.isVisible());
+        p.Key(p.form.get(), Qt::Key_Tab);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&gid));
+        EXPECT_EQ(gid.HorzScroll()->value(), h);
+        EXPECT_EQ(gid.VertScroll()->value(), v);
+        // The normative graph, shown now, stands at the same time.
+        p.Key(&gid, Qt::Key_QuoteLeft);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&gdp));
+        EXPECT_EQ(gdp.HorzScroll()->value(), h);
+    }
+}
+
+}  // namespace

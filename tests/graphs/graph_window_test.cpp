@@ -166,10 +166,8 @@ TEST(GraphWindows, KeysAndDraggingScrollBothInStep) {
     EXPECT_EQ(gid.VertScroll()->value(), std::min(rGid, 50 + Okrugl(rGid / 2.0)));
 
     // A drag: the sheet follows the hand, the other window follows at the release.
-    gid.VertScroll()->setValue(0);
-    gdp.VertScroll()->setValue(0);
-    gid.HorzScroll()->setValue(500);
-    gdp.HorzScroll()->setValue(500);
+    gid.Postavit(500, 0);
+    gdp.Postavit(500, 0);
     gid.MouseDown(Qt::LeftButton, Qt::NoModifier, {1000, 200});
     gid.MouseMove(Qt::NoModifier, {900, 160});
     EXPECT_EQ(gid.HorzScroll()->value(), 600);
@@ -189,14 +187,19 @@ TEST(GraphWindows, KeysAndDraggingScrollBothInStep) {
     gid.MouseUp({1050, 200});
 
     // A sheet not taller than its window gives no proportion: the other
-    // window goes to its top.
+    // window keeps its place.
     gdp.VertScroll()->setValue(30);
     gdp.resize(800, 500);  // the normative sheet is 351 px high
     gdp.show();
     QApplication::processEvents();
     ASSERT_LE(gdp.VertDiapazon(), 0);
+    gid.show();
+    QApplication::processEvents();
+    gid.Postavit(gid.Mesto().x(), 40);
+    ASSERT_EQ(gid.VertScroll()->value(), 40);
     gdp.Scrolling(50, 1);
-    EXPECT_EQ(gid.VertScroll()->value(), 0);
+    EXPECT_EQ(gid.VertScroll()->value(), 40);
+    EXPECT_EQ(gid.Mesto().y(), 40);
 
     // Esc hides the window.
     QTest::keyClick(&gid, Qt::Key_Escape);
