@@ -332,7 +332,7 @@ std::string PodskazkaGID(Sim& sim, const GrafList& g, GTochka p) {
         const bool stoit = t.GID_Sost == 2 && dx <= 5 && dy <= 5;
         const bool edet = t.GID_Sost == 0 && dx <= 6 && dy <= 6;
         if (!stoit && !edet) continue;
-        if (!text.empty()) text += "\r";
+        if (!text.empty()) text += "\n";
         text += "поезд № " + std::to_string(t.Nomer);
         break;
     }

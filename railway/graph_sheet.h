@@ -96,8 +96,9 @@ void Ris_Nom_Nitki(IGrafHolst& c, int x2, int y2, int x1, int y1, std::string_vi
 GTochka Prilip(const Sim& sim, const GrafList& g, GTochka p);
 
 // The hint texts for a point: the executed graph's (time, station and
-// track at a row line, and the train whose thread ends there) and the
-// normative graph's (time and station at a station line).
+// track at a row line, and on a line of its own the train whose thread
+// ends there) and the normative graph's (time and station at a station
+// line).
 std::string PodskazkaGID(Sim& sim, const GrafList& g, GTochka p);
 std::string PodskazkaGDP(const Sim& sim, const GrafList& g, GTochka p);
 

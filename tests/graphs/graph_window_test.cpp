@@ -18,6 +18,7 @@
 #include "railway/timetable.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -139,6 +140,36 @@ TEST(GraphWindows, HintWhereTheMouseRests) {
     n.MouseMove(Qt::ControlModifier, {1308, 196});
     QTest::qWait(700);
     EXPECT_EQ(n.TekstPodskazki(), QStringLiteral("11:00  Лесная"));
+}
+
+// The hint shown at the mouse: the train under it on a line of its own
+// below the time, station and track.
+TEST(GraphWindows, TheHintNamesTheTrainOnASecondLine) {
+    Grafiki g("molk_hint_lines");
+    graphs::TForm_GID& w = *g.gid;
+    auto t = std::make_unique<TRec_Poezd>();
+    t->Vid = 1;
+    t->Nomer = 2001;
+    t->GID_Sost = 2;  // standing on station 2's track 2 (bottom line 255)
+    t->GID_X = 1290;
+    t->GID_Y = 255;
+    g.sim.M.Poezd.Add(std::move(t));
+    Pokazat(w);
+    w.MouseMove(Qt::NoModifier, {1290, 254});
+    w.MouseMove(Qt::NoModifier, {1290, 255});
+    QTest::qWait(700);
+    EXPECT_EQ(w.TekstPodskazki(), QStringLiteral("10:50  Лесная  2-й путь\nпоезд № 2001"));
+    const QLabel* tip = nullptr;
+    for (QWidget* v : QApplication::topLevelWidgets())
+        if (v->isVisible() && v->inherits("QLabel") && QByteArray(v->metaObject()->className()) == "QTipLabel")
+            tip = static_cast<const QLabel*>(v);
+    ASSERT_NE(tip, nullptr) << "the hint is shown";
+    EXPECT_EQ(tip->text(), w.TekstPodskazki());
+    // Two lines: the label is as high as two lines of its font, and as wide
+    // as the longer of them only.
+    const QFontMetrics fm(tip->font());
+    EXPECT_GE(tip->sizeHint().height(), 2 * fm.height());
+    EXPECT_LT(tip->sizeHint().width(), fm.horizontalAdvance(QStringLiteral("10:50  Лесная  2-й путь поезд № 2001")));
 }
 
 TEST(GraphWindows, KeysAndDraggingScrollBothInStep) {
