@@ -20,7 +20,9 @@ QRgb VgaRgb(std::uint8_t index) { return kVga[index & 0x0F]; }
 QColor VgaColor(std::uint8_t index) { return QColor(VgaRgb(index)); }
 
 QFont ShriftGrafa(const railway::ShriftGrafa& f) {
-    return console::PixelFont(QString::fromLatin1(f.face), f.points, f.bold);
+    QFont q = console::PixelFont(QString::fromLatin1(f.face), f.points, f.bold);
+    if (f.ujatie != 0) q.setLetterSpacing(QFont::AbsoluteSpacing, -f.ujatie / 10.0);
+    return q;
 }
 
 QFont ShriftNomera() {

@@ -60,8 +60,9 @@ struct ShriftGrafa {
     const char* face = "MS Sans Serif";
     int points = 8;
     bool bold = false;
+    int ujatie = 0;  // letters set closer by this many tenths of a pixel
     friend bool operator==(const ShriftGrafa& a, const ShriftGrafa& b) {
-        return std::string_view(a.face) == b.face && a.points == b.points && a.bold == b.bold;
+        return std::string_view(a.face) == b.face && a.points == b.points && a.bold == b.bold && a.ujatie == b.ujatie;
     }
 };
 inline constexpr ShriftGrafa kShriftZagolovka{"Times New Roman", 20, true};  // the sheet's title

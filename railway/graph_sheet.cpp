@@ -5,9 +5,12 @@
 #include "railway/texts.h"
 #include "railway/track_names.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <numbers>
+#include <optional>
 
 namespace railway {
 
@@ -41,17 +44,89 @@ std::string BezPervogoAmpersanda(std::string s) {
     return s;
 }
 
-// Writes a station's name at x, centred on yn; a name with "&" in two lines.
-void NazvanieStancii(IGrafHolst& c, int x, int yn, int h, const std::string& name) {
+// A station's name in its lines: one, or two at its first "&", the first
+// ending in "-" and the second of at most 100 characters.
+std::vector<std::string> StrokiNazvaniya(const std::string& name) {
     const auto amp = name.find('&');
-    if (amp == std::string::npos) {
-        c.TextOut(x, yn, name);
+    if (amp == std::string::npos) return {name};
+    const std::string_view posle = std::string_view(name).substr(amp + 1);
+    return {name.substr(0, amp) + "-", std::string(posle.substr(0, Utf8Prefix(posle, 100)))};
+}
+
+// The fonts a name may be written in, the rows' own first, then with its
+// letters set closer.
+constexpr ShriftGrafa kShriftyNazvaniya[] = {kShriftRyada,
+                                             {kShriftRyada.face, kShriftRyada.points, kShriftRyada.bold, 5},
+                                             {kShriftRyada.face, kShriftRyada.points, kShriftRyada.bold, 10}};
+
+struct MestoNazvaniya {
+    int x = 0;
+    ShriftGrafa f;
+    std::vector<std::string> stroki;
+};
+
+// Where a name goes in its margin, measured in the font it is written in:
+// at x0 when it fits from there up to prav (the sheet's edge or the track
+// labels beside it), else moved left as far as lev allows; else the same
+// with its letters closer; else a name of one line in two lines at the
+// blank or hyphen that makes the wider line narrowest.  A name wider than
+// the margin in every way is written whole from lev.
+MestoNazvaniya UmestitNazvanie(IGrafHolst& c, const std::string& name, int x0, int lev, int prav) {
+    auto shirina = [&](const std::vector<std::string>& stroki) {
+        int w = 0;
+        for (const std::string& s : stroki) w = std::max(w, c.TextWidth(s));
+        return w;
+    };
+    auto umestit = [&](const std::vector<std::string>& stroki) -> std::optional<MestoNazvaniya> {
+        for (const ShriftGrafa& f : kShriftyNazvaniya) {
+            c.Shrift(f, kVgaBlack);
+            const int w = shirina(stroki);
+            if (x0 + w <= prav) return MestoNazvaniya{x0, f, stroki};
+            if (prav - w >= lev) return MestoNazvaniya{prav - w, f, stroki};
+        }
+        return std::nullopt;
+    };
+    std::vector<std::string> stroki = StrokiNazvaniya(name);
+    if (auto m = umestit(stroki)) return *m;
+    if (stroki.size() == 1) {
+        std::vector<std::string> luchshie;
+        int wLuchshie = 0;
+        c.Shrift(kShriftRyada, kVgaBlack);
+        for (std::size_t i = 1; i + 1 < name.size(); ++i) {
+            if (name[i] != ' ' && name[i] != '-') continue;
+            std::vector<std::string> dve{name.substr(0, name[i] == '-' ? i + 1 : i), name.substr(i + 1)};
+            const int w = shirina(dve);
+            if (luchshie.empty() || w < wLuchshie) luchshie = std::move(dve), wLuchshie = w;
+        }
+        if (!luchshie.empty()) {
+            if (auto m = umestit(luchshie)) return *m;
+            stroki = std::move(luchshie);
+        }
+    }
+    return {lev, kShriftyNazvaniya[std::size(kShriftyNazvaniya) - 1], stroki};
+}
+
+// Writes a name centred on yn: one line at yn, two lines half a text
+// height above and below it.
+void NazvanieStancii(IGrafHolst& c, const MestoNazvaniya& m, int yn, int h) {
+    c.Shrift(m.f, kVgaBlack);
+    if (m.stroki.size() == 1) {
+        c.TextOut(m.x, yn, m.stroki[0]);
         return;
     }
     const int d = Okrugl(h / 2.0);
-    c.TextOut(x, yn - d, name.substr(0, amp) + "-");
-    const std::string_view posle = std::string_view(name).substr(amp + 1);
-    c.TextOut(x, yn + d, posle.substr(0, Utf8Prefix(posle, 100)));
+    c.TextOut(m.x, yn - d, m.stroki[0]);
+    c.TextOut(m.x, yn + d, m.stroki[1]);
+}
+
+// The widest track label on the executed sheet beside the rows y0 to y1 of
+// a station (0 when none is).
+int ShirinaMetokRyadom(Sim& sim, const GrafList& g, IGrafHolst& c, int nomStanz, int y0, int y1, int h) {
+    c.Shrift(kShriftRyada, kVgaBlack);
+    int w = 0;
+    for (const GrafRyad& r : g.Ryady())
+        if (r.Nom_Stanz == nomStanz && r.Verh < y1 && r.Verh + h > y0) w = std::max(w, c.TextWidth(MetkaPuti(sim, r.Kod)));
+    return w;
 }
 
 }  // namespace
@@ -249,8 +324,13 @@ void RisPustGIDiGDP(Sim& sim, const GrafList& g, IGrafHolst& c, int mode) {
             const int top = gid ? r.St_Verh : r.St_Liniya;
             const int yn = Okrugl((A - top - h) / 2.0) + top;
             const std::string name = Nazv_Stanz(d, r.Nom_Stanz, 3);
-            if (mode != 2) NazvanieStancii(c, 10, yn, h, name);
-            if (mode != 1) NazvanieStancii(c, 2742, yn, h, name);
+            // Each margin holds the name whole, clear of the track labels
+            // beside it (the executed sheet's) and within the sheet.
+            const int dh = Okrugl(h / 2.0);
+            const int metki = gid ? ShirinaMetokRyadom(sim, g, c, r.Nom_Stanz, yn - dh, yn + dh + h, h) : 0;
+            if (mode != 2) NazvanieStancii(c, UmestitNazvanie(c, name, 10, 0, 115 - metki), yn, h);
+            if (mode != 1) NazvanieStancii(c, UmestitNazvanie(c, name, 2742, 2716 + metki, W), yn, h);
+            c.Shrift(kShriftRyada, kVgaBlack);
         }
     }
     c.NoClip();

@@ -6,9 +6,15 @@
 #include "graph_fixture.h"
 
 #include "railway/graph_sheet.h"
+#include "railway/load.h"
 #include "railway/rounding.h"
+#include "railway/texts.h"
+#include "railway/track_names.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -161,6 +167,104 @@ TEST(SheetPixels, MidnightAndThreeOClockRedraws) {
     for (int x : {2387, 2388}) EXPECT_EQ(Px(b, x, 85), kVgaWhite) << x;
     EXPECT_EQ(Px(b, 2499, 75), kVgaWhite);
     EXPECT_EQ(Px(b, 2496, 75), kVgaGrey);  // 22:00 is at x 2496
+}
+
+// The program's canvas, with every text it writes and the text's box as
+// measured in the font it was written in.
+class ZapisTekstov final : public IGrafHolst {
+public:
+    explicit ZapisTekstov(QImage& img) : h_(img) {}
+    struct Tekst {
+        std::string text;
+        QRect box;
+        ShriftGrafa font;
+    };
+    std::vector<Tekst> teksty;
+
+    int Shirina() const override { return h_.Shirina(); }
+    int Visota() const override { return h_.Visota(); }
+    void Pero(std::uint8_t c, int w, bool d) override { h_.Pero(c, w, d); }
+    void Kist(int c) override { h_.Kist(c); }
+    void Shrift(const ShriftGrafa& f, std::uint8_t c) override {
+        font_ = f;
+        h_.Shrift(f, c);
+    }
+    void MoveTo(int x, int y) override { h_.MoveTo(x, y); }
+    void LineTo(int x, int y) override { h_.LineTo(x, y); }
+    GTochka PenPos() const override { return h_.PenPos(); }
+    void Rectangle(int x1, int y1, int x2, int y2) override { h_.Rectangle(x1, y1, x2, y2); }
+    void Ellipse(int x1, int y1, int x2, int y2) override { h_.Ellipse(x1, y1, x2, y2); }
+    void FillRect(int x, int y, int w, int h) override { h_.FillRect(x, y, w, h); }
+    void TextOut(int x, int y, std::string_view t) override {
+        teksty.push_back({std::string(t), QRect(x, y, h_.TextWidth(t), h_.TextHeight(t)), font_});
+        h_.TextOut(x, y, t);
+    }
+    int TextWidth(std::string_view t) override { return h_.TextWidth(t); }
+    int TextHeight(std::string_view t) override { return h_.TextHeight(t); }
+    void NumberOut(int x, int y, std::string_view t, int esc) override { h_.NumberOut(x, y, t, esc); }
+    int NumberWidth(std::string_view t) override { return h_.NumberWidth(t); }
+    std::uint8_t Pixel(int x, int y) override { return h_.Pixel(x, y); }
+    void SetPixel(int x, int y, std::uint8_t c) override { h_.SetPixel(x, y, c); }
+    void Clip(int x0, int x1) override { h_.Clip(x0, x1); }
+    void NoClip() override { h_.NoClip(); }
+
+private:
+    graphs::HolstQt h_;
+    ShriftGrafa font_;
+};
+
+// Every station name of the built-in section stands whole in both margins
+// of both sheets, measured in the font the program writes it in: within
+// the sheet and clear of every track label, the widest (Нижневартовск-I)
+// included.
+TEST(SheetPixels, TheBuiltInSectionsNamesFitTheirMargins) {
+    Sim sim;
+    RecordingDialogs dialogs;
+    sim.S.dialogs = &dialogs;
+    ASSERT_TRUE(LoadSectionFile(sim, std::string(MOLK_BINARY_DIR) + "/run"));
+    const GrafList g(sim.M.Data);
+    for (int mode : {0, 4}) {
+        SCOPED_TRACE(mode);
+        QImage img(kShirinaLista, mode == 4 ? g.VisotaGDP() : g.VisotaGID(), QImage::Format_RGB32);
+        ZapisTekstov c(img);
+        RisPustGIDiGDP(sim, g, c, mode);
+        // The track labels at the margins and the names, told apart by their rows.
+        std::vector<QRect> metki;
+        std::vector<const ZapisTekstov::Tekst*> imena;
+        for (const auto& t : c.teksty) {
+            if (!(t.font.face == kShriftRyada.face && t.font.bold && t.font.points == 8)) continue;
+            if (t.box.left() >= 120 && t.box.left() < 2713) continue;  // the grey copies of the labels
+            bool metka = false;
+            for (const GrafRyad& r : g.Ryady()) {
+                const std::string put = (r.Kod == 1 || r.Kod == 101 ? " " : "") + Put_Str(sim, r.Kod, "");
+                metka = metka || (mode != 4 && t.box.top() == r.Verh && t.text == put);
+            }
+            if (metka)
+                metki.push_back(t.box);
+            else
+                imena.push_back(&t);
+        }
+        if (mode != 4) {
+            ASSERT_EQ(metki.size(), 2 * g.Ryady().size());
+        }
+        int stancii = 0;
+        for (const GrafRyad& r : g.Ryady()) stancii += r.Konec_Stanz;
+        ASSERT_EQ(imena.size(), 2u * stancii);
+        for (int n = 1; n <= stancii; ++n) {
+            const std::string name = Nazv_Stanz(sim.M.Data, n, 3);
+            int storony = 0;
+            for (const auto* t : imena) {
+                if (t->text != name) continue;
+                ++storony;
+                SCOPED_TRACE(name);
+                EXPECT_GE(t->box.left(), t->box.left() < 120 ? 0 : 2713);
+                EXPECT_LE(t->box.right(), t->box.left() < 120 ? 119 : kShirinaLista - 1);
+                for (const QRect& m : metki) EXPECT_FALSE(t->box.intersects(m)) << "over a track label";
+            }
+            EXPECT_EQ(storony, 2) << name << " whole in both margins";
+        }
+    }
+    EXPECT_TRUE(dialogs.shown.empty());
 }
 
 }  // namespace

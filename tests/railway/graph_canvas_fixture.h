@@ -2,8 +2,8 @@
 // A canvas for the graph logic's tests: it keeps a palette raster of the
 // pixels that single points and filled rectangles set, and records every
 // text, number and line with the pen and font it was drawn with.  Every
-// character is 7 px wide and a text 13 px high; the number font's
-// characters are 7 px wide too.
+// character is 7 px wide (less a font's closer setting) and a text 13 px
+// high; the number font's characters are 7 px wide too.
 #include "railway/graph_canvas.h"
 #include "railway/raster.h"
 
@@ -86,7 +86,7 @@ public:
     void TextOut(int x, int y, std::string_view text) override {
         if (!text.empty()) teksty.push_back({x, y, std::string(text), font_, fontCvet_, kist_});
     }
-    int TextWidth(std::string_view text) override { return 7 * Dlina(text); }
+    int TextWidth(std::string_view text) override { return (70 - font_.ujatie) * Dlina(text) / 10; }
     int TextHeight(std::string_view) override { return 13; }
     void NumberOut(int x, int y, std::string_view text, int esc) override {
         nomera.push_back({x, y, std::string(text), esc});

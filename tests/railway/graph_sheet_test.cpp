@@ -228,6 +228,72 @@ TEST(GraphSheet, AStationNameInTwoLines) {
     EXPECT_EQ(b->y, 85 + 6);
 }
 
+// A station's name fits its margin, measured in its font (7 px a letter
+// here, less a tenth of a pixel per point of closer setting): at its place
+// (x 10, x 2742) when it fits there, else moved left, else with its letters
+// closer, else in two lines at a blank or hyphen; it never covers the track
+// labels beside it (" I" and "2", 14 px) nor runs past the sheet's edge.
+// The normative sheet has no labels: its margin is wider.
+TEST(GraphSheet, AStationNameFitsItsMargin) {
+    struct Mesto {
+        int x, ujatie;
+        std::vector<std::string> stroki;
+    };
+    struct Case {
+        const char* name;
+        int mode;
+        Mesto lev, prav;
+    };
+    const Case cases[] = {
+        {"Первая", 0, {10, 0, {"Первая"}}, {2742, 0, {"Первая"}}},
+        {"Нижневартовск", 0, {10, 0, {"Нижневартовск"}}, {2832 - 91, 0, {"Нижневартовск"}}},
+        {"Ростов-Главный", 0, {101 - 98, 0, {"Ростов-Главный"}}, {2832 - 98, 0, {"Ростов-Главный"}}},
+        {"Нижневартовская", 0, {101 - 97, 5, {"Нижневартовская"}}, {2832 - 97, 5, {"Нижневартовская"}}},
+        {"Нижневартовская", 4, {10, 0, {"Нижневартовская"}}, {2832 - 105, 0, {"Нижневартовская"}}},
+        {"Первомайская Горка", 0, {10, 0, {"Первомайская", "Горка"}}, {2742, 0, {"Первомайская", "Горка"}}},
+        {"Нижневартовск-Сортировочная", 0, {101 - 98, 0, {"Нижневартовск-", "Сортировочная"}},
+         {2832 - 98, 0, {"Нижневартовск-", "Сортировочная"}}},
+        {"Абвгдежзийклмнопрсту", 0, {0, 10, {"Абвгдежзийклмнопрсту"}}, {2716 + 14, 10, {"Абвгдежзийклмнопрсту"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " mode " + std::to_string(c.mode));
+        Sim sim;
+        sim.M.Data = Dannye()
+                         .Add(Block::Data_Put, Ryady({{11, 1, 1, 3, 0}, {12, 1, 2, 3, 0}, {21, 2, 1, 3, 4}}))
+                         .Finish({c.name, "Вторая"});
+        const GrafList g(sim.M.Data);
+        ZapisHolst h(kShirinaLista, c.mode == 4 ? g.VisotaGDP() : g.VisotaGID());
+        RisPustGIDiGDP(sim, g, h, c.mode);
+        // The band runs from 80 to 102, its name centred on 85; the
+        // normative line is at 80, its name centred on 74.
+        const int yn = c.mode == 4 ? Okrugl((81 - 80 - 13) / 2.0) + 80 : 85;
+        for (const Mesto* m : {&c.lev, &c.prav}) {
+            const bool levyi = m == &c.lev;
+            SCOPED_TRACE(levyi ? "left margin" : "right margin");
+            std::vector<const ZapisHolst::Tekst*> got;
+            for (const auto& t : h.teksty)
+                if (t.font.face == kShriftRyada.face && t.font.bold && (t.x < 120) == levyi &&
+                    std::find(m->stroki.begin(), m->stroki.end(), t.text) != m->stroki.end())
+                    got.push_back(&t);
+            ASSERT_EQ(got.size(), m->stroki.size());
+            for (std::size_t i = 0; i < got.size(); ++i) {
+                EXPECT_EQ(got[i]->text, m->stroki[i]);
+                EXPECT_EQ(got[i]->x, m->x);
+                EXPECT_EQ(got[i]->font.ujatie, m->ujatie);
+                EXPECT_EQ(got[i]->y, m->stroki.size() == 1 ? yn : yn + (i == 0 ? -6 : 6));
+            }
+        }
+        // What follows the name is written in the rows' own font again.
+        int dalshe = 0;
+        for (const auto& t : h.teksty)
+            if (t.text == "Вторая" || (t.y == 142 && t.text == " I")) {
+                EXPECT_EQ(t.font, kShriftRyada) << t.text;
+                ++dalshe;
+            }
+        EXPECT_EQ(dalshe, c.mode == 4 ? 2 : 7);
+    }
+}
+
 TEST(GraphSheet, TheSecondLineOfAStationNameKeepsAHundredCharacters) {
     std::string dlinnoe;
     for (int i = 0; i < 105; ++i) dlinnoe += i < 100 ? "я" : "ю";
