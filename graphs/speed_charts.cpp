@@ -68,6 +68,11 @@ TForm_Speed::TForm_Speed(railway::Sim& sim, const EkranGrafikov& ekran, QWidget*
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::WindowStaysOnTopHint),
       sim_(sim), ekran_(ekran), tekst_(console::PixelFont(QStringLiteral("MS Sans Serif"), 9)) {
+    for (int px : {11, 10, 9}) {
+        QFont f = tekst_.Font();
+        f.setPixelSize(px);
+        menshe_.push_back(std::make_unique<PixelText>(f));
+    }
     setObjectName(QStringLiteral("Form_Speed"));
     setWindowTitle(QStringLiteral("Графики скоростей составов"));
     setAutoFillBackground(true);
@@ -343,12 +348,27 @@ void TForm_Speed::InfoStroka(int band, const railway::TRec_Poezd& t) {
     Izmeneno();
 }
 
+PixelText& TForm_Speed::InfoShrift(const QString& tekst) const {
+    // The trailing blanks need not fit: they only wipe.
+    QString s = tekst;
+    while (s.endsWith(QLatin1Char(' '))) s.chop(1);
+    const int mesto = bmp_.width() - 28;
+    if (tekst_.Width(s) <= mesto) return tekst_;
+    for (const auto& f : menshe_)
+        if (f->Width(s) <= mesto) return *f;
+    return *menshe_.back();
+}
+
 void TForm_Speed::Dorisovat() {
     for (std::size_t b = 0; b < info_.size(); ++b) {
         Info& i = info_[b];
         if (!i.jdet) continue;
         i.jdet = false;
-        Tekst(28, kVisotaPolosi * static_cast<int>(b + 1) - 85, i.tekst, i.cvet);
+        // The line's row is wiped to the picture's edge, so that nothing of
+        // a longer line before it, or of one in a larger size, is left.
+        const int y = kVisotaPolosi * static_cast<int>(b + 1) - 85;
+        Zakr_Pryam(28, y, bmp_.width() - 28, tekst_.Height(), kSilver);
+        InfoShrift(i.tekst).Draw(bmp_, 28, y, i.tekst, i.cvet, kSilver);
     }
 }
 

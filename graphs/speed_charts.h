@@ -23,6 +23,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -83,6 +84,10 @@ public:
     // The chart as it stands, the latest information lines in it.
     const QImage& Kartinka();
     const QFont& Shrift() const { return tekst_.Font(); }
+    // The font an information line is written in: the chart font when the
+    // line fits from x 28 to the picture's right edge, else the largest of
+    // the smaller sizes in which it does (the smallest when none does).
+    const QFont& ShriftInfo(const QString& tekst) const { return InfoShrift(tekst).Font(); }
     int ShirinaKartinki() const { return bmp_.width(); }
     // The vertical scroll position of the picture in the window.
     int Prokrutka() const;
@@ -110,11 +115,16 @@ private:
     void Razmer(int h);
     void Izmeneno();
 
+    PixelText& InfoShrift(const QString& tekst) const;
+
     railway::Sim& sim_;
     EkranGrafikov ekran_;
     QString papka_ = QStringLiteral(".");
     QImage bmp_;
     mutable PixelText tekst_;  // the chart font, MS Sans Serif 9 at 96 dpi
+    // The same face a pixel smaller at a time, for information lines too
+    // long for the picture in the chart font.
+    mutable std::vector<std::unique_ptr<PixelText>> menshe_;
     bool izmeneno_ = false;
     // The latest information line of each band, drawn into the picture
     // when anything looks at it (the screen, a band copy, the file): at

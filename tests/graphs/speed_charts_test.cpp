@@ -76,9 +76,11 @@ QImage TekstKartinka(const QFont& f, const QString& s, QRgb c) {
     return img;
 }
 
-// The text box at (x, y) of the chart holds exactly that text.
-::testing::AssertionResult TekstNaMeste(const Okno& o, int x, int y, const QString& s, QRgb c) {
-    const QImage t = TekstKartinka(o.form->Shrift(), s, c);
+// The text box at (x, y) of the chart holds exactly that text (in the
+// chart font, or the one given).
+::testing::AssertionResult TekstNaMeste(const Okno& o, int x, int y, const QString& s, QRgb c,
+                                        const QFont* f = nullptr) {
+    const QImage t = TekstKartinka(f ? *f : o.form->Shrift(), s, c);
     int cvet = 0;
     for (int yy = 0; yy < t.height(); ++yy)
         for (int xx = 0; xx < t.width() && x + xx < o.form->Kartinka().width(); ++xx) {
@@ -90,6 +92,12 @@ QImage TekstKartinka(const QFont& f, const QString& s, QRgb c) {
         }
     if (cvet == 0) return ::testing::AssertionFailure() << "the text has no pixel of its colour";
     return ::testing::AssertionSuccess();
+}
+
+// The text without its trailing blanks (its leading ones kept).
+QString BezHvosta(QString s) {
+    while (s.endsWith(QLatin1Char(' '))) s.chop(1);
+    return s;
 }
 
 QString Metka(int chas, int min) {
@@ -229,7 +237,8 @@ TEST(SpeedCharts, TrainsOfTheTestSectionPlotLimitSpeedAndSignalInTheirBands) {
                 break;
             }
         ASSERT_NE(t, nullptr) << k;
-        EXPECT_TRUE(TekstNaMeste(o, 28, 110 * k - 85, f.InfoTekst(*t), graphs::Cvet_Tipa(t->Tip))) << k;
+        const QString s = f.InfoTekst(*t);
+        EXPECT_TRUE(TekstNaMeste(o, 28, 110 * k - 85, s, graphs::Cvet_Tipa(t->Tip), &f.ShriftInfo(s))) << k;
     }
 }
 
@@ -338,15 +347,19 @@ TEST(SpeedCharts, InformationLineBoxWipesALongerLine) {
     t.Stoyanka = 65000;
     t.Treb_Stoyanka = 65000;
     f.InfoStroka(2, t);
-    const QFontMetrics fm(f.Shrift());
-    const int dlinnaya = fm.horizontalAdvance(f.InfoTekst(t).trimmed());
+    const QString dl = f.InfoTekst(t);
+    const int dlinnaya = QFontMetrics(f.ShriftInfo(dl)).horizontalAdvance(BezHvosta(dl));
+    // Looked at, the long line is in the picture.
+    ASSERT_TRUE(TekstNaMeste(o, 28, 220 - 85, dl, graphs::kGreen, &f.ShriftInfo(dl)));
     t.Stoyanka = 0;
     t.Treb_Stoyanka = 0;
     t.Tip = 1;  // empty cars: maroon
     f.InfoStroka(2, t);
     const QString s = f.InfoTekst(t);
-    EXPECT_TRUE(TekstNaMeste(o, 28, 220 - 85, s, graphs::kMaroon));
-    const int korotkaya = fm.horizontalAdvance(s.trimmed());
+    const QFont& shrift = f.ShriftInfo(s);
+    EXPECT_TRUE(TekstNaMeste(o, 28, 220 - 85, s, graphs::kMaroon, &shrift));
+    const QFontMetrics fm(f.Shrift());
+    const int korotkaya = QFontMetrics(shrift).horizontalAdvance(BezHvosta(s));
     ASSERT_LT(korotkaya, dlinnaya);
     for (int y = 220 - 85; y < 220 - 85 + fm.height(); ++y) {
         EXPECT_EQ(o.P(27, y), graphs::kSilver);
@@ -354,6 +367,78 @@ TEST(SpeedCharts, InformationLineBoxWipesALongerLine) {
     }
     // Band 1 is untouched.
     for (int x = 28; x < std::min(28 + dlinnaya, 1008); ++x) ASSERT_EQ(o.P(x, 110 - 85 + 3), graphs::kSilver);
+}
+
+// An information line fits the picture from x 28 to its right edge: in
+// the chart font when it fits so, else in the largest smaller size that
+// does; the row beyond it is silver to the edge.  A short line, a freight
+// train of the built-in section, and every field as wide as its record
+// allows.
+TEST(SpeedCharts, InformationLineFitsThePicture) {
+    struct Sluchai {
+        const char* chto;
+        int nomer, vid, dlina, ves, skor, polog, konec, zaderjka, stoyanka, treb, ostanovka;
+        bool svoiShrift;  // in the chart font itself
+    };
+    const Sluchai sl[] = {
+        {"a shunting engine without a number", 0, 5, 170, 1, 0, 8470000, 1200, 0, 0, 0, 0, true},
+        {"a freight train at Мегион", 2001, 1, 8500, 42, 167, 8793210, 12340, 12, 600, 10080, 12345, false},
+        {"every field at its widest", 65535, 1, 65535, 255, 65535, 2147483647, 65535, 255, 65535, 65535, 65535,
+         false},
+    };
+    for (const Sluchai& c : sl) {
+        SCOPED_TRACE(c.chto);
+        Okno o;
+        o.Poezd(2, 601, ts::Pereg1_First);
+        TRec_Poezd& t = o.Poezd(c.vid, c.nomer, ts::Pereg2_First);
+        TForm_Speed& f = o.Sozdat();
+        t.Nomer = static_cast<std::uint16_t>(c.nomer);
+        t.Dlina = static_cast<std::uint16_t>(c.dlina);
+        t.Ves = static_cast<std::uint8_t>(c.ves);
+        t.Skor = static_cast<std::uint16_t>(c.skor);
+        t.Polog = c.polog;
+        t.Do_Konca_Gol = static_cast<std::uint16_t>(c.konec);
+        t.Zaderjka = static_cast<std::uint8_t>(c.zaderjka);
+        t.Stoyanka = static_cast<std::uint16_t>(c.stoyanka);
+        t.Treb_Stoyanka = static_cast<std::uint16_t>(c.treb);
+        t.Do_Ostanovki = static_cast<std::uint16_t>(c.ostanovka);
+        // A short line in the chart font first (green), then this one
+        // (maroon) over it.
+        TRec_Poezd korotkii = t;
+        korotkii.Tip = 4;
+        korotkii.Nomer = 0;
+        korotkii.Vid = 5;
+        korotkii.Polog = 0;
+        korotkii.Dlina = korotkii.Do_Konca_Gol = korotkii.Skor = korotkii.Do_Ostanovki = 0;
+        korotkii.Stoyanka = korotkii.Treb_Stoyanka = 0;
+        korotkii.Ves = korotkii.Zaderjka = 0;
+        f.InfoStroka(2, korotkii);
+        ASSERT_TRUE(f.ShriftInfo(f.InfoTekst(korotkii)) == f.Shrift());
+        ASSERT_TRUE(TekstNaMeste(o, 28, 220 - 85, f.InfoTekst(korotkii), graphs::kGreen));
+        t.Tip = 1;
+        f.InfoStroka(2, t);
+        const QString s = f.InfoTekst(t);
+        const QString vidno = BezHvosta(s);
+        ASSERT_TRUE(s.endsWith(QString(11, QLatin1Char(' '))));
+        const QFont& shrift = f.ShriftInfo(s);
+        const int w = QFontMetrics(shrift).horizontalAdvance(vidno);
+        const int kraj = f.Kartinka().width();
+        EXPECT_LE(28 + w, kraj) << "cut at the right edge";
+        EXPECT_EQ(shrift == f.Shrift(), c.svoiShrift);
+        if (!c.svoiShrift) {
+            QFont bolshe = shrift;
+            bolshe.setPixelSize(shrift.pixelSize() + 1);
+            EXPECT_GT(28 + QFontMetrics(bolshe).horizontalAdvance(vidno), kraj) << "a size larger would fit";
+            EXPECT_GE(shrift.pixelSize(), 9) << "still to be read";
+        }
+        EXPECT_TRUE(TekstNaMeste(o, 28, 220 - 85, vidno, graphs::kMaroon, &shrift));
+        // Beyond the text's box the line's row is silver to the edge: the
+        // line before it, of another length and size, is wiped.
+        const int h = QFontMetrics(shrift).height();
+        for (int y = 220 - 85; y < 220 - 85 + QFontMetrics(f.Shrift()).height(); ++y)
+            for (int x = y < 220 - 85 + h ? 28 + w + 1 : 28; x < kraj; ++x)
+                ASSERT_EQ(o.P(x, y), graphs::kSilver) << x << "," << y;
+    }
 }
 
 // ------------------------------------------------------------ bands
@@ -438,8 +523,8 @@ TEST(SpeedCharts, LatestInformationLineMovesWithItsBand) {
     f.InfoStroka(2, b);
     f.InfoStroka(3, c);
     f.Ubr_setku_poezda(a);
-    EXPECT_TRUE(TekstNaMeste(o, 28, 110 - 85, f.InfoTekst(b), graphs::kGreen));
-    EXPECT_TRUE(TekstNaMeste(o, 28, 220 - 85, f.InfoTekst(c), graphs::kYellow));
+    EXPECT_TRUE(TekstNaMeste(o, 28, 110 - 85, f.InfoTekst(b), graphs::kGreen, &f.ShriftInfo(f.InfoTekst(b))));
+    EXPECT_TRUE(TekstNaMeste(o, 28, 220 - 85, f.InfoTekst(c), graphs::kYellow, &f.ShriftInfo(f.InfoTekst(c))));
 }
 
 // ------------------------------------------------------------ scrolling
