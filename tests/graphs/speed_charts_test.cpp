@@ -509,6 +509,41 @@ TEST(SpeedCharts, BandRemovedMovesTheOthersUpAndANewOneComesAtTheBottom) {
     EXPECT_EQ(o.P(300, YSkor(1, 150)), graphs::kWhite);  // band 1 kept
 }
 
+// A shunting engine has its band among the others: removing a band finds
+// it by counting the records of kinds 1 to 5, shunting engines included,
+// whether the band removed is the engine's or one below it.
+TEST(SpeedCharts, AShuntingEngineCountsWhenABandIsRemoved) {
+    struct Sluchai {
+        const char* chto;
+        int ubrat;                  // the band removed
+        std::vector<int> ostalis;   // the x of each band that remains, top down
+    };
+    const Sluchai sl[] = {
+        {"the engine's own band", 1, {300, 400}},
+        {"the band after the engine", 2, {200, 400}},
+        {"the last band", 3, {200, 300}},
+    };
+    for (const Sluchai& c : sl) {
+        SCOPED_TRACE(c.chto);
+        Okno o;
+        TRec_Poezd& man = o.Poezd(5, 8001, ts::St3_2, 0);
+        TRec_Poezd& a = o.Poezd(2, 601, ts::Pereg1_First);
+        TRec_Poezd& b = o.Poezd(1, 2001, ts::Pereg2_First);
+        TForm_Speed& f = o.Sozdat();
+        ASSERT_EQ(f.Kartinka().height(), 3 * 110 + 30);
+        Otmetit(o, man, 1, 200, 100);
+        Otmetit(o, a, 2, 300, 100);
+        Otmetit(o, b, 3, 400, 100);
+        TRec_Poezd* const poezda[] = {&man, &a, &b};
+        f.Ubr_setku_poezda(*poezda[c.ubrat - 1]);
+        ASSERT_EQ(f.Kartinka().height(), 2 * 110 + 30);
+        for (int k = 1; k <= 2; ++k)
+            for (int x : {200, 300, 400})
+                EXPECT_EQ(o.P(x, YSkor(k, 100)) == graphs::kWhite, x == c.ostalis[static_cast<std::size_t>(k - 1)])
+                    << "band " << k << " x " << x;
+    }
+}
+
 // An information line handed over just before a band above it is removed
 // moves up with its band.
 TEST(SpeedCharts, LatestInformationLineMovesWithItsBand) {
@@ -627,13 +662,15 @@ TEST(SpeedCharts, SpeedBmpWrittenAndReadBackOrIgnored) {
         int poezda;           // moving trains at the start
         bool portit;          // the file is not a bitmap
         int visota;           // height of the file's picture, 0 = as written
+        int shirina;          // its width, 0 = as written
         bool zagrujen;
     };
     const Sluchai sl[] = {
-        {"as written", 2, false, 0, true},
-        {"another height", 2, false, 110 + 30, false},
-        {"not a bitmap", 2, true, 0, false},
-        {"no moving trains", 0, false, 0, false},
+        {"as written", 2, false, 0, 0, true},
+        {"another height", 2, false, 110 + 30, 0, false},
+        {"another width", 2, false, 0, 1016 - 40, false},
+        {"not a bitmap", 2, true, 0, 0, false},
+        {"no moving trains", 0, false, 0, 0, false},
     };
     for (const Sluchai& s : sl) {
         Okno n;
@@ -647,8 +684,9 @@ TEST(SpeedCharts, SpeedBmpWrittenAndReadBackOrIgnored) {
             QFile file(p);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write("BM not a picture");
-        } else if (s.visota) {
-            ASSERT_TRUE(graphs::SaveBmp16(chart.copy(0, 0, chart.width(), s.visota), p));
+        } else if (s.visota || s.shirina) {
+            const QImage drugaya = chart.copy(0, 0, s.shirina ? s.shirina : chart.width(), s.visota ? s.visota : chart.height());
+            ASSERT_TRUE(graphs::SaveBmp16(drugaya, p));
         } else {
             ASSERT_TRUE(QFile::copy(put, p));
         }
