@@ -708,6 +708,17 @@ TEST(SaveFile, StartUpWithAndWithoutASave) {
         t.GID_Sost = 2;
     }
     const std::string save = Snapshot(src.sim);
+    // The same run with no train in its list.
+    TestLine pust("startup_src_empty");
+    UstVremya(pust.sim.Clock, 14, 20, 33, 0);
+    pust.sim.Clock.Den = 5;
+    pust.sim.Clock.Mesyac = 3;
+    pust.sim.Clock.Koord_Graf_Skor = 700;
+    pust.sim.Nom_Prikaza = 42;
+    pust.sim.Nastroiki.Avtom_Formir = true;
+    pust.sim.Nastroiki.Max_Opozd_Pass = 7;
+    ASSERT_EQ(pust.sim.M.Poezd.Count(), 0u);
+    const std::string bez_poezdov = Snapshot(pust.sim);
     std::string zero_date = save;
     zero_date[16 + 6] = 0;
     zero_date[16 + 7] = 0;
@@ -731,6 +742,8 @@ TEST(SaveFile, StartUpWithAndWithoutASave) {
         {"no Speed.bmp: the column starts at the second + 29", &save, {"GID.bmp"}, {"GID.bmp", "Save.sav"}, 14, 5, 3,
          33 + 29, true},
         {"no GID.bmp: the threads start afresh", &save, {"Speed.bmp"}, {"Speed.bmp", "Save.sav"}, 14, 5, 3, 700, false},
+        {"no trains: the column starts at the second + 29 beside a Speed.bmp", &bez_poezdov, {"GID.bmp", "Speed.bmp"},
+         {"GID.bmp", "Speed.bmp", "Save.sav"}, 14, 5, 3, 33 + 29, false},
         {"a day and month of 0 become 1", &zero_date, {"GID.bmp", "Speed.bmp"}, {"GID.bmp", "Speed.bmp", "Save.sav"},
          14, 1, 1, 700, true},
     };
