@@ -165,8 +165,8 @@ TEST(ThreadPixels, NoNumberAlongALegToAStationWithAnOddCode) {
     EXPECT_GT(Schet(img, Korobka(kShriftNitki, xn + 1, 345 - 12, QStringLiteral("4")), kVgaBlack), 5);
 }
 
-// Due at station 2: 601 at 23:58, 603 at 00:04, 607 at 00:03, 609 at 00:02;
-// 605 is not in the timetable.
+// Due at station 2: 601 at 23:58, 603 at 00:04, 607 at 00:03, 609 at 00:02,
+// 611 at 00:24, 613 at 03:05; 605 is not in the timetable.
 std::string SPozdnimRaspisaniem() {
     std::string text = railway::testing::kTestSectionText;
     const std::string old = "601, 0, 0, 0, 3, 0, 0,   1, 0, 800,    2, 822, 824,     3, 845, 845";
@@ -174,7 +174,9 @@ std::string SPozdnimRaspisaniem() {
                  "601, 0, 0, 0, 3, 0, 0, 1, 0, 2330, 2, 2358, 2359, 3, 20, 20\n"
                  "603, 0, 0, 0, 3, 0, 0, 1, 0, 2340, 2, 4, 6, 3, 30, 30\n"
                  "607, 0, 0, 0, 3, 0, 0, 1, 0, 2340, 2, 3, 6, 3, 30, 30\n"
-                 "609, 0, 0, 0, 3, 0, 0, 1, 0, 2340, 2, 2, 6, 3, 30, 30");
+                 "609, 0, 0, 0, 3, 0, 0, 1, 0, 2340, 2, 2, 6, 3, 30, 30\n"
+                 "611, 0, 0, 0, 3, 0, 0, 1, 0, 10, 2, 24, 26, 3, 40, 40\n"
+                 "613, 0, 0, 0, 3, 0, 0, 1, 0, 250, 2, 305, 307, 3, 330, 330");
     return text;
 }
 
@@ -185,9 +187,11 @@ TEST(ThreadPixels, LatenessMarkAndALegOverMidnight) {
     };
     // Passenger and suburban trains more than 2 minutes late get the mark;
     // a freight train on the same thread does not, nor a train due 1 or 2
-    // minutes before or one the timetable does not list.
+    // minutes before or one the timetable does not list, nor one 19 minutes
+    // or 3 hours early.
     for (const Case& c : {Case{601, 2, "+7"}, Case{601, 3, "+7"}, Case{601, 1, nullptr}, Case{603, 2, nullptr},
-                          Case{607, 2, nullptr}, Case{609, 2, "+3"}, Case{605, 2, nullptr}}) {
+                          Case{607, 2, nullptr}, Case{609, 2, "+3"}, Case{605, 2, nullptr}, Case{611, 2, nullptr},
+                          Case{613, 2, nullptr}}) {
         SCOPED_TRACE(std::to_string(c.nomer) + " kind " + std::to_string(c.vid));
         Grafiki g("molk_thread_late", SPozdnimRaspisaniem());
         Vremya(g.sim, 0, 5);
@@ -271,6 +275,47 @@ TEST(ThreadPixels, AThreadEndsAtTheDestination) {
         if (c.gidX > xn) {
             EXPECT_EQ(Px(img, 2711, 244), kVgaBlack) << "on to 24:00";
             EXPECT_EQ(Schet(img, QRect(xn + 10, 243, 2700 - xn - 10, 2), kVgaBlack), 0) << "nothing across the day";
+        }
+    }
+}
+
+// A train that stood at its origin with no number written yet (its first
+// point only stored while the exit was closed) gets its number as it
+// leaves: an odd train above the start of its standing line, an even one
+// before its end.  At 11:00 (x 1308), after 20 minutes on station 2's
+// track I (bottom line 244), the stand began at x 1272.
+TEST(ThreadPixels, TheNumberOfAStandAtTheOrigin) {
+    struct Case {
+        const char* what;
+        int napr, gol, otpr, metka;
+        int x;  // where the number goes; 0: none is written
+    };
+    const Case cases[] = {
+        {"odd, from its origin", 1, ts::St2_Sw4, 2, 0, 1272 + 1},
+        {"even, from its origin", 0, ts::St2_Sw3, 2, 0, 1308 - 7 * 4 - 2},
+        {"odd, the number already written on the stand", 1, ts::St2_Sw4, 2, 5, 0},
+        {"odd, not from its origin", 1, ts::St2_Sw4, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Grafiki g("molk_thread_origin_stand");
+        Vremya(g.sim, 11, 0);
+        TRec_Poezd& t = Poezd(g.sim, 1, 0, 2001, c.napr, c.gol, 2, 1300, 244);
+        t.St_Otpr = static_cast<std::uint8_t>(c.otpr);
+        t.GID_Minut = 20;
+        t.GID_Metka = static_cast<std::uint8_t>(c.metka);
+        g.svyaz->Ris_Nit_GID(t, 0, 0, 3);
+        const QImage& img = g.GID();
+        EXPECT_EQ(t.GID_Sost, 0);
+        EXPECT_EQ(t.GID_Metka, 0);
+        EXPECT_EQ(Px(img, 1307, 244), kVgaBlack) << "the standing line to now";
+        // Rows 232 to 241 above the line, left of the crossing at 1308.
+        if (c.x) {
+            const QRect n = Nomer(c.x, 232, 2001);
+            EXPECT_GT(Schet(img, QRect(n.left(), 232, std::min(n.width(), 1304 - n.left()), 10), kVgaBlack), 15);
+            EXPECT_EQ(Schet(img, QRect(1250, 232, c.x - 1250, 10), kVgaBlack), 0) << "nowhere before it";
+        } else {
+            EXPECT_EQ(Schet(img, QRect(1250, 232, 1304 - 1250, 10), kVgaBlack), 0);
         }
     }
 }

@@ -446,6 +446,11 @@ TEST(TrainThreads, LatenessAgainstTheTimetable) {
         {3, 2, 601, 5, 1},
         {2, 2, 601, 23 * 60 + 50, -8},
         {3, 3, 601, 1439, -5},       // early across midnight the other way
+        {2, 2, 601, 1438 - 19, -19},   // early by 19 minutes to 3 hours: early, not 21 hours late
+        {2, 2, 601, 1438 - 180, -180},
+        {2, 2, 601, 1438 - 181, 1259},  // more than 3 hours early: late from the day before
+        {3, 2, 601, 4 + 1260, 1260},     // up to 21 hours late: late
+        {3, 2, 601, 4 + 1261, -179},     // more: early for the next day
         {2, 2, 603, 5, std::nullopt},  // a number the timetable does not list
         {4, 2, 601, 5, std::nullopt},  // a station the thread does not stop at
     };
@@ -486,6 +491,55 @@ TEST(NormativeThreads, LabelsAndColours) {
         EXPECT_EQ(CvetNitkiGDP(serebro, c.pass, c.nomer), c.s) << c.nomer;
         EXPECT_EQ(CvetNitkiGDP(belyi, c.pass, c.nomer), c.b) << c.nomer;
     }
+}
+
+// The numbers of a normative thread stand along the legs that end at a
+// station with an even code, a leg across midnight getting one on each of
+// its two pieces; none along the legs to odd stations.  605 runs from
+// station 1 (line 80) at 10:00 by 2 (120), 3 (160) to 4 (200) at 20-minute
+// steps; 607 leaves 1 at 23:50 for 2 at 00:10 and 3 at 00:30, 609 leaves
+// 2 at 23:50 for 3 at 00:10 and 4 at 00:30.
+TEST(NormativeThreads, NumbersAlongTheLegsToEvenStations) {
+    Sim sim;
+    RecordingDialogs dialogs;
+    sim.S.dialogs = &dialogs;
+    sim.M.Data = Dannye()
+                     .Add(Block::Data_Put, Ryady({{11, 1, 1, 3, 0}, {21, 2, 1, 3, 4}, {31, 3, 1, 3, 4}, {41, 4, 1, 3, 4}}))
+                     .Add(Block::Data_Graf_Pass_Ch, {F})
+                     .Add(Block::Data_Graf_Pass_N, {605, 0, 0, 0, 4, 0, 0, 1, 0, 1000, 2, 0, 1020, 3, 0, 1040, 4, 1100, 1100,
+                                                    607, 0, 0, 0, 3, 0, 0, 1, 0, 2350, 2, 0, 10, 3, 30, 30,
+                                                    609, 0, 0, 0, 4, 0, 0, 2, 0, 2350, 3, 0, 10, 4, 30, 30, F})
+                     .Add(Block::Data_Plan_Form, {F})
+                     .Finish();
+    const GrafList g(sim.M.Data);
+    ZapisHolst h(kShirinaLista, g.VisotaGDP());
+    Ris_Nit_GDP(sim, g, h, 1);
+    EXPECT_TRUE(dialogs.shown.empty());
+    // The middles of the legs; a number stands within 30 px of its leg's.
+    struct Noga {
+        const char* nomer;
+        GTochka a, b;
+        bool chetnaya;
+    };
+    const Noga nogi[] = {
+        {"605", {1200, 80}, {1236, 120}, true},   {"605", {1236, 120}, {1272, 160}, false},
+        {"605", {1272, 160}, {1308, 200}, true},  {"607", {2694, 80}, {2730, 120}, true},
+        {"607", {102, 80}, {138, 120}, true},     {"607", {138, 120}, {174, 160}, false},
+        {"609", {2694, 120}, {2730, 160}, false}, {"609", {102, 120}, {138, 160}, false},
+        {"609", {138, 160}, {174, 200}, true},
+    };
+    std::vector<int> u(std::size(nogi), 0);
+    for (const auto& n : h.nomera) {
+        int k = -1;
+        for (std::size_t i = 0; i < std::size(nogi); ++i) {
+            const int xm = (nogi[i].a.x + nogi[i].b.x) / 2, ym = (nogi[i].a.y + nogi[i].b.y) / 2;
+            if (n.text == nogi[i].nomer && std::abs(n.x - xm) <= 30 && std::abs(n.y - ym) <= 30) k = static_cast<int>(i);
+        }
+        ASSERT_GE(k, 0) << n.text << " at " << n.x << "," << n.y << " is along no leg";
+        ++u[static_cast<std::size_t>(k)];
+    }
+    for (std::size_t i = 0; i < std::size(nogi); ++i)
+        EXPECT_EQ(u[i], nogi[i].chetnaya ? 1 : 0) << nogi[i].nomer << " leg to (" << nogi[i].b.x << ", " << nogi[i].b.y << ")";
 }
 
 // The dotted threads on a canvas whose points are read back.
