@@ -21,6 +21,7 @@ constexpr int kVerhSetki = 69;     // grid lines from here
 constexpr int kNizSetki = 50;      // ... down to the height less this
 constexpr int kOtstupNomera = 19;  // a number's distance from its leg
 constexpr int kOtstupPervoi = 34;  // the first line of a split label
+constexpr int kOtKraya = 2;        // a station's name keeps off the sheet's edges
 
 std::string DvaZnaka(int v) { return Dop_Sleva(std::to_string(v), "0", 2); }
 
@@ -328,8 +329,8 @@ void RisPustGIDiGDP(Sim& sim, const GrafList& g, IGrafHolst& c, int mode) {
             // beside it (the executed sheet's) and within the sheet.
             const int dh = Okrugl(h / 2.0);
             const int metki = gid ? ShirinaMetokRyadom(sim, g, c, r.Nom_Stanz, yn - dh, yn + dh + h, h) : 0;
-            if (mode != 2) NazvanieStancii(c, UmestitNazvanie(c, name, 10, 0, 115 - metki), yn, h);
-            if (mode != 1) NazvanieStancii(c, UmestitNazvanie(c, name, 2742, 2716 + metki, W), yn, h);
+            if (mode != 2) NazvanieStancii(c, UmestitNazvanie(c, name, 10, kOtKraya, 115 - metki), yn, h);
+            if (mode != 1) NazvanieStancii(c, UmestitNazvanie(c, name, 2742, 2716 + metki, W - kOtKraya), yn, h);
             c.Shrift(kShriftRyada, kVgaBlack);
         }
     }

@@ -215,8 +215,8 @@ private:
 
 // Every station name of the built-in section stands whole in both margins
 // of both sheets, measured in the font the program writes it in: within
-// the sheet and clear of every track label, the widest (Нижневартовск-I)
-// included.
+// the sheet, off its edges, and clear of every track label, the widest
+// (Нижневартовск-I) included.
 TEST(SheetPixels, TheBuiltInSectionsNamesFitTheirMargins) {
     Sim sim;
     RecordingDialogs dialogs;
@@ -257,8 +257,9 @@ TEST(SheetPixels, TheBuiltInSectionsNamesFitTheirMargins) {
                 if (t->text != name) continue;
                 ++storony;
                 SCOPED_TRACE(name);
-                EXPECT_GE(t->box.left(), t->box.left() < 120 ? 0 : 2713);
-                EXPECT_LE(t->box.right(), t->box.left() < 120 ? 119 : kShirinaLista - 1);
+                // 2 px off the sheet's edges.
+                EXPECT_GE(t->box.left(), t->box.left() < 120 ? 2 : 2713);
+                EXPECT_LE(t->box.right(), t->box.left() < 120 ? 119 : kShirinaLista - 3);
                 for (const QRect& m : metki) EXPECT_FALSE(t->box.intersects(m)) << "over a track label";
             }
             EXPECT_EQ(storony, 2) << name << " whole in both margins";
