@@ -238,22 +238,39 @@ TEST(GraphWindows, KeysAndDraggingScrollBothInStep) {
 }
 
 TEST(GraphWindows, AHiddenWindowIsInStepWhenShown) {
-    // The normative window has never been shown when the executed one is
-    // scrolled; shown, it stands at the same time and the same share of its height.
-    Grafiki g("molk_scroll_hidden");
-    graphs::TForm_GID& gid = *g.gid;
-    graphs::TForm_GDP& gdp = *g.gdp;
-    gdp.setWindowState(Qt::WindowNoState);
-    gdp.resize(800, 300);
-    Pokazat(gid);
-    QTest::keyClick(&gid, Qt::Key_End);
-    QTest::keyClick(&gid, Qt::Key_Down);
-    const int h = gid.HorzScroll()->value();
-    ASSERT_GT(h, 0);
-    gdp.show();
-    QApplication::processEvents();
-    EXPECT_EQ(gdp.HorzScroll()->value(), h);
-    EXPECT_EQ(gdp.VertScroll()->value(), Okrugl(50.0 * gdp.VertDiapazon() / gid.VertDiapazon()));
+    // The normative window is hidden while the executed one is scrolled;
+    // shown, it stands at the same time and the same share of its height,
+    // the height its window has now: never shown before, or shown once and
+    // made taller while hidden.
+    struct Case {
+        const char* what;
+        bool pokazan;
+    };
+    for (const Case& c : {Case{"never shown", false}, Case{"shown once, taller since", true}}) {
+        SCOPED_TRACE(c.what);
+        Grafiki g("molk_scroll_hidden");
+        graphs::TForm_GID& gid = *g.gid;
+        graphs::TForm_GDP& gdp = *g.gdp;
+        if (c.pokazan) {
+            Pokazat(gdp);
+            gdp.resize(800, 200);
+            QApplication::processEvents();
+            ASSERT_GT(gdp.VertDiapazon(), 150);
+        }
+        gdp.setWindowState(Qt::WindowNoState);
+        Pokazat(gid);
+        ASSERT_FALSE(gdp.isVisible());
+        gdp.resize(800, 300);
+        QTest::keyClick(&gid, Qt::Key_End);
+        QTest::keyClick(&gid, Qt::Key_Down);
+        const int h = gid.HorzScroll()->value();
+        ASSERT_GT(h, 0);
+        gdp.show();
+        QApplication::processEvents();
+        ASSERT_EQ(gdp.Klient().height() + gdp.HorzScroll()->height(), 300);
+        EXPECT_EQ(gdp.HorzScroll()->value(), h);
+        EXPECT_EQ(gdp.VertScroll()->value(), Okrugl(50.0 * gdp.VertDiapazon() / gid.VertDiapazon()));
+    }
 }
 
 TEST(GraphFiles, PicturesWrittenAndReadBack) {
