@@ -692,15 +692,19 @@ TEST(SaveFile, MoreThan255RecordsKeepThePreviousSave) {
 // Start-up with and without "Save.sav": what the header and the pictures
 // beside it decide.
 TEST(SaveFile, StartUpWithAndWithoutASave) {
+    // The header of the runs saved: the clock, the chart's column and the run settings.
+    auto zagolovok = [](Sim& sim) {
+        UstVremya(sim.Clock, 14, 20, 33, 0);
+        sim.Clock.Den = 5;
+        sim.Clock.Mesyac = 3;
+        sim.Clock.Koord_Graf_Skor = 700;
+        sim.Nom_Prikaza = 42;
+        sim.Nastroiki.Avtom_Formir = true;
+        sim.Nastroiki.Max_Opozd_Pass = 7;
+    };
     TestLine src("startup_src");
     src.MakeBusy();
-    UstVremya(src.sim.Clock, 14, 20, 33, 0);
-    src.sim.Clock.Den = 5;
-    src.sim.Clock.Mesyac = 3;
-    src.sim.Clock.Koord_Graf_Skor = 700;
-    src.sim.Nom_Prikaza = 42;
-    src.sim.Nastroiki.Avtom_Formir = true;
-    src.sim.Nastroiki.Max_Opozd_Pass = 7;
+    zagolovok(src.sim);
     for (std::size_t i = 0; i < src.sim.M.Poezd.Count(); ++i) {
         TRec_Poezd& t = src.sim.M.Poezd.GetItem(static_cast<long long>(i));
         t.GID_X = 300;
@@ -710,13 +714,7 @@ TEST(SaveFile, StartUpWithAndWithoutASave) {
     const std::string save = Snapshot(src.sim);
     // The same run with no train in its list.
     TestLine pust("startup_src_empty");
-    UstVremya(pust.sim.Clock, 14, 20, 33, 0);
-    pust.sim.Clock.Den = 5;
-    pust.sim.Clock.Mesyac = 3;
-    pust.sim.Clock.Koord_Graf_Skor = 700;
-    pust.sim.Nom_Prikaza = 42;
-    pust.sim.Nastroiki.Avtom_Formir = true;
-    pust.sim.Nastroiki.Max_Opozd_Pass = 7;
+    zagolovok(pust.sim);
     ASSERT_EQ(pust.sim.M.Poezd.Count(), 0u);
     const std::string bez_poezdov = Snapshot(pust.sim);
     std::string zero_date = save;
