@@ -64,6 +64,11 @@ int DneyVMesyace(int month) {
     }
 }
 
+int FazaVibora_VSohranenii(const StationSelect& v, int desyatSek) {
+    if (v.Vremya_Vibora <= 0 || v.Faza_Vibora < 0 || v.Faza_Vibora > 9) return v.Faza_Vibora;
+    return (v.Faza_Vibora - v.Desyat + desyatSek % 10 + 10) % 10;
+}
+
 int Sled_Data(int day, int month) {
     if (day + 1 <= DneyVMesyace(month)) return (day + 1) * 100 + month;
     if (month >= 12) return 101;

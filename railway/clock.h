@@ -59,6 +59,10 @@ struct SimClock {
     // one of its routines knows that steps ran nested inside a message box
     // of that routine.
     unsigned long long Prohodov = 0;
+    // The pass within its due step: 0 for the first, 1 .. Uskorenie for the
+    // repetitions of the speed-up (not saved).  A pass run on its own, not by
+    // the driver, is a first one.
+    int Prohod_Shaga = 0;
 
     int Sch_Mig = 0;       // blink counter 0..10
     int Sch_Avtosohr = 0;  // simulated seconds since the last autosave
@@ -77,13 +81,27 @@ struct SimClock {
 
 // The route entry at the station selected for control (Sim::Nom_Vibr_Stanz).
 // The selection lapses after Vremya_Vibora seconds, counted in the tenth
-// Faza_Vibora of each second.
+// Faza_Vibora of each second.  Those are seconds of the dispatcher's time,
+// not of the section's: he keys at a person's pace whatever the speed-up,
+// so the selection counts its own tenths, Desyat, one per due step of the
+// driver (each due step stands for 100 ms of real time, however many
+// passes the speed-up repeats in it).  At real speed that is one per pass,
+// in step with the clock's tenth; in pause, and while a box holds the
+// steps, it stands still.
 struct StationSelect {
     int Vremya_Vibora = 0;
     int Faza_Vibora = 0;
+    int Desyat = 0;  // the selection's own tenth 0..9 (not saved: restored as the clock's)
     int Knopka1 = 0, Knopka2 = 0;  // route keys entered
     bool Rejim_Otmena = false, Rejim_Manevr = false, Rejim_Bez_Signala = false;
 };
+
+// The selection's phase as the save file holds it: the tenth of the
+// simulated clock (desyatSek) at which it would count down had its tenths
+// been the clock's, so that a restored selection, whose tenths start again
+// at the clock's, keeps its time to the tenth.  No selection, or a phase
+// outside 0..9, is written as it stands.
+int FazaVibora_VSohranenii(const StationSelect& v, int desyatSek);
 
 // The day after (day, month) as day * 100 + month; February always has 28
 // days, and so has any month number outside 1..12.

@@ -219,7 +219,7 @@ void VibrStanz(Sim& sim, int n) {
     if (sim.Nom_Vibr_Stanz != 0 && v.Vremya_Vibora > 0 && sim.Nom_Vibr_Stanz != n)
         UstLamp(sim, 8 * (sim.Nom_Vibr_Stanz - 1), 0);
     v.Vremya_Vibora = 20;
-    v.Faza_Vibora = sim.Clock.Desyat_Sek;
+    v.Faza_Vibora = v.Desyat;
     if (sim.Podsvet_Vkl == 1) PodsvetStanz(sim, 0, 1);
     ClearEntry(sim);
     if (n != sim.Nom_Vibr_Stanz) {

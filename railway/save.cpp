@@ -336,7 +336,7 @@ void ZapolnitZagolovok(Sim& sim, std::size_t poezda) {
     z[7] = U8(c.Mesyac);
     z[8] = sim.Nom_Vibr_Stanz;
     z[9] = U8(sim.Vibor.Vremya_Vibora);
-    z[10] = U8(sim.Vibor.Faza_Vibora);
+    z[10] = U8(FazaVibora_VSohranenii(sim.Vibor, c.Desyat_Sek));
     z[11] = sim.Mig_Vkl;
     z[12] = U8(c.Sch_Mig);
     z[13] = U8(static_cast<unsigned>(c.Koord_Graf_Skor) >> 8);
@@ -619,6 +619,7 @@ void NachatIzZagolovka(Sim& sim) {
     sim.Vibor = StationSelect{};
     sim.Vibor.Vremya_Vibora = z[9];
     sim.Vibor.Faza_Vibora = z[10];
+    sim.Vibor.Desyat = c.Desyat_Sek % 10;
     sim.Mig_Vkl = z[11];
     c.Sch_Mig = z[12];
     c.Koord_Graf_Skor = z[13] * 256 + z[14];

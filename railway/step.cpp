@@ -73,10 +73,16 @@ void TaktChasov(SimClock& c) {
     if (c.Desyat_Sek == 4) RisDvoetochie(c, false);
 }
 
-// The selected station's control lapses when its countdown runs out.
+// The selected station's control lapses when its countdown runs out.  The
+// countdown is in the dispatcher's time: its tenths go on at the first pass
+// of each due step only, so that a selection lasts 20 s of real time at any
+// speed-up (at x 50, 20 simulated seconds would be 0.4 s, too short to key
+// a route).
 void TaktVibora(Sim& sim) {
+    if (sim.Clock.Prohod_Shaga != 0) return;
     StationSelect& v = sim.Vibor;
-    if (v.Vremya_Vibora <= 0 || v.Faza_Vibora != sim.Clock.Desyat_Sek) return;
+    v.Desyat = (v.Desyat + 1) % 10;
+    if (v.Vremya_Vibora <= 0 || v.Faza_Vibora != v.Desyat) return;
     if (v.Vremya_Vibora != 1) {
         v.Vremya_Vibora -= 1;
         return;
@@ -118,6 +124,7 @@ int Timer1Timer(Sim& sim) {
     // speed (a dispatcher message) or pauses ends the repetition.
     std::uint32_t before = now;
     do {
+        c.Prohod_Shaga = passes;
         Takt(sim);
         ++passes;
         // A pass that held the clock for longer than the lag limit had a box
@@ -129,6 +136,7 @@ int Timer1Timer(Sim& sim) {
         if (after - before > kLagLimitMs) SbrosDolga(c, after);
         before = after;
     } while (c.Uskorenie > 0 && passes <= c.Uskorenie);
+    c.Prohod_Shaga = 0;
     return passes;
 }
 
