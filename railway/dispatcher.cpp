@@ -3,6 +3,7 @@
 
 #include "railway/dynamics.h"
 #include "railway/lookups.h"
+#include "railway/messages.h"
 #include "railway/movement.h"
 #include "railway/step.h"
 #include "railway/task_checks.h"
@@ -69,28 +70,28 @@ std::uint8_t Soobsh_Disp(Sim& sim, const std::string& text, int istochnik, int d
     }
 
     std::uint8_t otvet = 0;
-    if (dialog >= kDialogInfo && dialog <= kDialogDaNet) {
+    const bool pokazano = dialog >= kDialogInfo && dialog <= kDialogDaNet;
+    if (pokazano) {
         BoxRequest box;
         box.text = polnyi;
         box.caption = istochnik == kIstochnikRaciya ? "Рация" : "Селектор";
         box.systemModal = true;
         box.defaultDesktopOnly = sim.Dva_Monitora != 0;
-        box.stepsRunUnder = true;
         switch (dialog) {
             case kDialogInfo:
                 box.buttons = BoxButtons::Ok;
                 box.icon = zvuk == kZvukOshibka ? BoxIcon::Error : BoxIcon::Information;
-                sim.S.dialogs->Show(box);
+                PokazatDispetcheru(sim, box);
                 break;
             case kDialogOkCancel:
                 box.buttons = BoxButtons::OkCancel;
                 box.icon = BoxIcon::Information;
-                otvet = sim.S.dialogs->Show(box) ? 1 : 0;
+                otvet = PokazatDispetcheru(sim, box) ? 1 : 0;
                 break;
             default:
                 box.buttons = BoxButtons::YesNo;
                 box.icon = BoxIcon::Question;
-                otvet = sim.S.dialogs->Show(box) ? 1 : 0;
+                otvet = PokazatDispetcheru(sim, box) ? 1 : 0;
                 break;
         }
     }

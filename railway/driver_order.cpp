@@ -19,9 +19,10 @@ bool Poezd14(int vid) { return vid >= 1 && vid <= 4; }
 
 std::string Chislo(long long v) { return std::to_string(v); }
 
-void Otkaz(Sim& sim, const std::string& text) { sim.S.dialogs->Show(ErrorBox(text, "Ошибка!")); }
+void Otkaz(Sim& sim, const std::string& text) { Otkaz_Dispetcheru(sim, text); }
 
-// The dispatcher speaks on the radio: the box keeps the simulation running.
+// The dispatcher speaks on the radio: as the driver's answers do, the box
+// returns the section to real speed and keeps it running.
 void Raciya(Sim& sim, const std::string& text) {
     BoxRequest box;
     box.text = text;
@@ -29,8 +30,7 @@ void Raciya(Sim& sim, const std::string& text) {
     box.icon = BoxIcon::Warning;
     box.systemModal = true;
     box.defaultDesktopOnly = sim.Dva_Monitora != 0;
-    box.stepsRunUnder = true;
-    sim.S.dialogs->Show(box);
+    PokazatDispetcheru(sim, box);
 }
 
 // The driver answers.

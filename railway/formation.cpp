@@ -35,9 +35,13 @@ int SostSekz(const Sim& sim, int s) {
 bool Zanyata(const Sim& sim, int s) { return SostSekz(sim, s) == 1; }
 int SostLamp(const Sim& sim, int l) { return sim.M.Lamp.Has(l) ? sim.M.Lamp.GetItem(l).Sost : 0; }
 
-// The refusal of a menu formation: a system-modal stop box; the simulation
-// goes on.
-void Otkaz(Sim& sim, const std::string& text) { sim.S.dialogs->Show(ErrorBox(text, "Ошибка!")); }
+// The refusal of a menu formation, the dispatcher's own action: a
+// system-modal stop box, over which the section goes on at real speed.
+void Otkaz(Sim& sim, const std::string& text) { Otkaz_Dispetcheru(sim, text); }
+
+// A refusal in a formation of the plan or the queues: the box of a step,
+// which holds the steps while it is open; the pace is left alone.
+void OtkazVShage(Sim& sim, const std::string& text) { sim.S.dialogs->Show(ErrorBox(text, "Ошибка!")); }
 
 const char* const kNetPuti = "Формирование невозможно, т.к. на станции\n\rнет свободного пути для данного типа ПС";
 const char* const kZanyatPodhod = "Формирование невозможно, т.к. занят подход";
@@ -315,7 +319,7 @@ bool Formirovat(Sim& sim, int stanz, int vid, int napr, int sostav, int st_otpr,
     }
     if (nomer == 0) nomer = Nov_Nom_Poezd(sim, vid, napr);
     if (nomer == 0) {
-        Otkaz(sim, kNetNomera);
+        (mode == kFormMenu ? Otkaz : OtkazVShage)(sim, kNetNomera);
         return false;
     }
 
@@ -395,7 +399,7 @@ TRec_Poezd* Formir_Poezd(Sim& sim, int stanz, int vid, int napr, int sostav, int
         const Parametri par = Razmer(sim, vid, sostav);
         if (nomer == 0) nomer = Nov_Nom_Poezd(sim, vid, napr);
         if (nomer == 0) {
-            Otkaz(sim, kNetNomera);
+            OtkazVShage(sim, kNetNomera);
             return nullptr;
         }
         TRec_Poezd& t = sim.M.Poezd.Add(std::make_unique<TRec_Poezd>());

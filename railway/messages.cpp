@@ -1,5 +1,7 @@
 #include "railway/messages.h"
 
+#include "railway/step.h"
+
 #include <cstdio>
 
 namespace railway {
@@ -23,5 +25,13 @@ void PauseAndShowError(Sim& sim, std::string text, std::string caption) {
     sim.S.pause->Pause();
     sim.S.dialogs->Show(ErrorBox(std::move(text), std::move(caption)));
 }
+
+bool PokazatDispetcheru(Sim& sim, BoxRequest box) {
+    PaceReal(sim);
+    box.stepsRunUnder = true;
+    return sim.S.dialogs->Show(box);
+}
+
+void Otkaz_Dispetcheru(Sim& sim, std::string text) { PokazatDispetcheru(sim, ErrorBox(std::move(text), "Ошибка!")); }
 
 }  // namespace railway

@@ -19,4 +19,15 @@ BoxRequest ErrorBox(std::string text, std::string caption);
 // (a paused one stays paused), then the system-modal error box is shown.
 void PauseAndShowError(Sim& sim, std::string text, std::string caption);
 
+// A box that the dispatcher's own action raises (a refusal of his order or
+// formation, his words on the radio, every dispatcher's message): the
+// section first returns to real speed, remembering the speed-up for
+// Backspace, so that it never runs on unseen at x 500 while he reads; it
+// then runs on under the box at real speed.  True for OK or Yes.
+bool PokazatDispetcheru(Sim& sim, BoxRequest box);
+
+// The refusal of a dispatcher's action: such a box, the system-modal error
+// box captioned "Ошибка!".
+void Otkaz_Dispetcheru(Sim& sim, std::string text);
+
 }  // namespace railway

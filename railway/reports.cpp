@@ -227,11 +227,9 @@ void Proverka_Odnogo_Dnya(Sim& sim, const std::vector<Kalendar>& kalendari) {
             for (std::size_t den = 0; den < 365; ++den) {
                 if (!kalendari[a].kurs[den] || !kalendari[b].kurs[den]) continue;
                 const int d = DenGoda(static_cast<int>(den));
-                sim.S.dialogs->Show(ErrorBox("Ошибка в блоке [Data_Plan_Form]\r\nформирование в один день (" +
-                                                 Ch(d / 100) + " " + ConvertMes_Rod(d % 100, *sim.S.dialogs) +
-                                                 ")\r\nу поездов №" + Ch(kalendari[a].nomer) + " и №" +
-                                                 Ch(kalendari[b].nomer),
-                                             "Ошибка!"));
+                Otkaz_Dispetcheru(sim, "Ошибка в блоке [Data_Plan_Form]\r\nформирование в один день (" + Ch(d / 100) +
+                                           " " + ConvertMes_Rod(d % 100, *sim.S.dialogs) + ")\r\nу поездов №" +
+                                           Ch(kalendari[a].nomer) + " и №" + Ch(kalendari[b].nomer));
                 return;
             }
         }
