@@ -6,6 +6,7 @@
 #include "railway/rounding.h"
 #include "railway/task_checks.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QEvent>
 #include <QFrame>
@@ -228,6 +229,8 @@ void TForm_Zadan_DSP::Nastroit(int n) {
 
 void TForm_Zadan_DSP::Otkrit(int n) {
     if (!Nastroika(n)) return;
+    // The dispatcher's new set-up replaces a choice waiting to come back.
+    vernut_ = false;
     Nastroit(n);
     if (isVisible()) {
         // Set up again for its station while open: the list follows it.
@@ -271,6 +274,35 @@ void TForm_Zadan_DSP::Zakrit() {
 
 void TForm_Zadan_DSP::Obnovit() {
     if (isVisible()) FormShow();
+}
+
+void TForm_Zadan_DSP::ZakritDlyaSoobsheniya() {
+    if (!isVisible()) return;
+    // The buttons keep what the dispatcher chose while the dialog is hidden.
+    close();
+    vernut_ = true;
+    Vernut();
+}
+
+void TForm_Zadan_DSP::Vernut() {
+    if (!vernut_) return;
+    // Not over a box still open: it comes back once that one is answered.
+    if (QWidget* m = QApplication::activeModalWidget(); m && m->isVisible()) {
+        if (zhdat_ != m) {
+            if (zhdat_) zhdat_->removeEventFilter(this);
+            zhdat_ = m;
+            m->installEventFilter(this);
+        }
+        return;
+    }
+    if (zhdat_) zhdat_->removeEventFilter(this);
+    zhdat_ = nullptr;
+    vernut_ = false;
+    if (!form_.isVisible()) return;
+    if (form_.Form_Zadan_Mash && form_.Form_Zadan_Mash != this && form_.Form_Zadan_Mash->isVisible()) return;
+    show();
+    raise();
+    activateWindow();
 }
 
 void TForm_Zadan_DSP::ButtonOkClick() {
@@ -326,6 +358,11 @@ void TForm_Zadan_DSP::hideEvent(QHideEvent* e) {
 }
 
 bool TForm_Zadan_DSP::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == zhdat_ && e->type() == QEvent::Hide) {
+        // The box is answered: after the events of its closing, back.
+        QTimer::singleShot(0, this, [this] { Vernut(); });
+        return false;
+    }
     if (watched == ButtonOtmena) {
         // The hint of "Отмена" comes after half a second.
         if (e->type() == QEvent::Enter || e->type() == QEvent::MouseMove) {

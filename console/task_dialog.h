@@ -16,6 +16,7 @@
 #include "railway/task_dialog.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <array>
 
@@ -49,6 +50,16 @@ public:
     // railway::IZadanDSP
     void Zakrit() override;
     void Obnovit() override;
+    // A message box that came while the dispatcher was filling the dialog in
+    // closes it as every message does; once the box is answered (and any box
+    // open under it) the dialog comes back as he left it: the same station,
+    // operation, direction and track, with the list of tasks read anew.  It
+    // does not come back when the dispatcher has turned to another dialog
+    // meanwhile (the task dialog set up anew, the driver order dialog shown)
+    // or the main window is gone.  A dialog that was not open when the
+    // message came (its own OK and "Отмена" hide it before their messages:
+    // the task is handed in) is not brought back.
+    void ZakritDlyaSoobsheniya() override;
 
     // The handlers.
     void ButtonOkClick();
@@ -91,11 +102,14 @@ private:
     void RadioButtonStorNijnClick();
     void RadioButtonStorNoyabClick();
     railway::Operaciya VibrannayaOperaciya() const;
+    void Vernut();
 
     TForm1& form_;
     railway::Sim& sim_;
     IScreen& screen_;
     QTimer* hint_ = nullptr;  // the cancel button's hint after half a second
+    bool vernut_ = false;     // closed by a message box: to be brought back
+    QPointer<QWidget> zhdat_; // the box it waits for to be answered
 };
 
 }  // namespace console

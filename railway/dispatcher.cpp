@@ -96,7 +96,12 @@ std::uint8_t Soobsh_Disp(Sim& sim, const std::string& text, int istochnik, int d
         }
     }
 
-    if (sim.ZadanDSP) sim.ZadanDSP->Zakrit();
+    if (sim.ZadanDSP) {
+        if (pokazano)
+            sim.ZadanDSP->ZakritDlyaSoobsheniya();
+        else
+            sim.ZadanDSP->Zakrit();
+    }
     return otvet;
 }
 

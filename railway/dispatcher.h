@@ -44,6 +44,10 @@ public:
     // Closes the dialog if it is open (after every message: the task checks
     // rely on it).
     virtual void Zakrit() = 0;
+    // The close after a message box that the dispatcher has answered: where
+    // the box came while he was filling the dialog in, the console brings it
+    // back as he left it.  Without that, the plain close.
+    virtual void ZakritDlyaSoobsheniya() { Zakrit(); }
     // Rebuilds the dialog's list of current tasks if the dialog is shown
     // (after a task record changed).
     virtual void Obnovit() = 0;

@@ -257,9 +257,10 @@ TEST(TaskDialogWindow, Housekeeping) {
     QTest::keyRelease(w.dlg.get(), Qt::Key_A);
     EXPECT_EQ(w.form->Knopka_Najata, 0);
 
-    // Every dispatcher's message closes it.
+    // Every dispatcher's message closes it; after a box it comes back (the
+    // dialog windows' tests), a message without one leaves it closed.
     ASSERT_TRUE(w.dlg->isVisible());
-    railway::Soobsh_Disp(w.sim, "2002-й прибыл в 5 мин.", 0, railway::kDialogInfo, railway::kZvukSoobsh);
+    railway::Soobsh_Disp(w.sim, "", 0, 3, 0);
     EXPECT_FALSE(w.dlg->isVisible());
 
     // The right click on Лангепас in the scheme.
