@@ -217,7 +217,7 @@ bool TPult::Dialog(const QObject* o) const {
     return false;
 }
 
-void TPult::DialogHidden(bool wasActive) {
+void TPult::DialogHidden(QWidget* dialog, bool wasActive) {
     EnableTabTilda(true);
     for (QWidget* w : {Form_GID, Form_GDP})
         if (w && w->isVisible()) {
@@ -225,16 +225,18 @@ void TPult::DialogHidden(bool wasActive) {
             w->setFocus(Qt::OtherFocusReason);
             return;
         }
-    if (wasActive) HandKeysOn(nullptr);
+    if (wasActive) HandKeysOn(dialog);
 }
 
 // A window of the program hidden while it was the active one leaves the
 // keys to the window system, and without a window manager they go to
 // nobody.  Once the hide is over, unless a window of the program has taken
-// them meanwhile, they go to a shown graph window, else to the main window.
-void TPult::HandKeysOn(const QWidget* hidden) {
-    QTimer::singleShot(0, this, [this, hidden] {
+// them meanwhile or the hidden one is shown again, they go to a shown graph
+// window, else to the main window.
+void TPult::HandKeysOn(QWidget* hidden) {
+    QTimer::singleShot(0, this, [this, hidden, back = QPointer<QWidget>(hidden)] {
         if (QApplication::activeModalWidget()) return;
+        if (back && back->isVisible()) return;
         if (QWidget* a = QApplication::activeWindow(); a && a->isVisible()) return;
         for (QWidget* w : {Form_GID, Form_GDP, Form_Speed})
             if (w && w != hidden && w->isVisible()) {
@@ -242,6 +244,68 @@ void TPult::HandKeysOn(const QWidget* hidden) {
                 return;
             }
         if (form_.isVisible()) form_.activateWindow();
+    });
+}
+
+namespace {
+
+// A box: a message box or any other modal window (the start-date and
+// destination dialogs), which takes the keys while it is open.
+bool IsBox(const QObject* o) {
+    if (!o->isWidgetType()) return false;
+    const auto* w = static_cast<const QWidget*>(o);
+    return w->isWindow() && w->isModal();
+}
+
+}  // namespace
+
+// A box that appears takes the keys.  Without a window manager the window
+// system leaves them where they were (or nowhere, after a window that had
+// them was hidden, or a menu closed as the box came), so the box asks for
+// them itself, once more after the events of its showing.
+void TPult::BoxShown(QWidget* box) {
+    for (const Box& b : boxes_)
+        if (b.box == box) return;
+    // The window that has the keys; a box that comes as another one closes
+    // takes over that one's window.
+    QWidget* before = lastActive_;
+    if (before == box || !before || !before->isVisible()) before = afterBox_;
+    boxes_.push_back({box, before});
+    box->activateWindow();
+    QTimer::singleShot(0, box, [box] {
+        if (box->isVisible() && QApplication::activeWindow() != box) box->activateWindow();
+    });
+}
+
+// Once a box is answered the keys go back to the window that had them
+// before it: the report or dialog the dispatcher was in, or the box under
+// it.  A window hidden meanwhile leaves them to a shown graph window, else
+// the main window.
+void TPult::BoxHidden(QWidget* box, bool wasActive) {
+    QPointer<QWidget> before;
+    for (auto it = boxes_.begin(); it != boxes_.end();)
+        if (!it->box || it->box == box) {
+            if (it->box == box) before = it->before;
+            it = boxes_.erase(it);
+        } else {
+            ++it;
+        }
+    if (!wasActive) return;
+    afterBox_ = before;
+    // The box itself is gone by then.
+    QTimer::singleShot(0, this, [this, box = QPointer<QWidget>(box), before] {
+        // A box still open (the one under a nested box, or one that came at
+        // once after this one) keeps the keys.
+        if (QWidget* m = QApplication::activeModalWidget(); m && m->isVisible()) {
+            if (QApplication::activeWindow() != m) m->activateWindow();
+            return;
+        }
+        afterBox_ = nullptr;
+        if (before && before->isVisible()) {
+            if (QApplication::activeWindow() != before) before->activateWindow();
+            return;
+        }
+        HandKeysOn(box.data());
     });
 }
 
@@ -474,6 +538,9 @@ bool TPult::eventFilter(QObject* watched, QEvent* e) {
             EnableTabTilda(false);
         }
         return false;
+    case QEvent::Show:
+        if (!e->spontaneous() && IsBox(watched)) BoxShown(static_cast<QWidget*>(watched));
+        return false;
     case QEvent::Hide: {
         if (e->spontaneous()) return false;
         // The window is deactivated before its hide is told: it was the
@@ -481,11 +548,13 @@ bool TPult::eventFilter(QObject* watched, QEvent* e) {
         const QWidget* a = QApplication::activeWindow();
         const bool wasActive = watched == lastActive_ && (a == nullptr || a == watched);
         if (Dialog(watched)) {
-            DialogHidden(wasActive);
+            DialogHidden(static_cast<QWidget*>(watched), wasActive);
+        } else if (IsBox(watched)) {
+            BoxHidden(static_cast<QWidget*>(watched), wasActive);
         } else if (wasActive && (watched == Form_GID || watched == Form_GDP || watched == Form_Speed ||
                                  watched == form_.Form_Nastr || watched->inherits("QDialog"))) {
-            // The graph windows, the settings window, a box or dialog; not
-            // the menus and hints.
+            // The graph windows, the settings window, a dialog; not the
+            // menus and hints.
             HandKeysOn(static_cast<QWidget*>(watched));
         }
         return false;

@@ -136,14 +136,24 @@ private:
     static void Toggle(QWidget* w);
 
     bool Dialog(const QObject* o) const;
-    void DialogHidden(bool wasActive);
-    void HandKeysOn(const QWidget* hidden);
+    void DialogHidden(QWidget* dialog, bool wasActive);
+    void HandKeysOn(QWidget* hidden);
+    void BoxShown(QWidget* box);
+    void BoxHidden(QWidget* box, bool wasActive);
 
     TForm1& form_;
     railway::Sim& sim_;
     WindowSettings& nastr_;
     std::vector<QPointer<QWidget>> dialogi_;  // the windows of PodklyuchitDialog
     QPointer<QWidget> lastActive_;            // the window of the program activated last
+    // Each open box and the window that had the keys before it; the window
+    // the last box to close gave them back to, for a box that comes at once
+    // after it.
+    struct Box {
+        QPointer<QWidget> box, before;
+    };
+    std::vector<Box> boxes_;
+    QPointer<QWidget> afterBox_;
     QPushButton* down_ = nullptr;  // the button shown pressed by a routed key
     int held_ = 0;                   // the control a key or a scheme click is holding pressed, 0 none
     int heldKey_ = 0;                // the key holding it (0 for a scheme click)
