@@ -78,9 +78,10 @@ void TForm_Zadan_Mash::Pokazat(int stanz) {
     if (isVisible()) {
         // The list belongs to the station: a new station, a new list.
         if (drugaya) FormShow();
-        return;
+    } else {
+        show();
     }
-    show();
+    // Open or not, the dialog comes forward with the keys.
     raise();
     activateWindow();
 }

@@ -116,6 +116,6 @@ int main(int argc, char* argv[]) {
 
     // 8. The message loop, which shows the main window.
     form.OnClosed = [] { QCoreApplication::quit(); };
-    form.show();
+    console::PokazatGlavnoeOkno(form);
     return QApplication::exec();
 }

@@ -2,6 +2,8 @@
 
 #include "railway/files.h"
 
+#include <QWidget>
+
 namespace console {
 
 std::optional<std::string> ProverkaFailov(const std::filesystem::path& dir) {
@@ -10,6 +12,12 @@ std::optional<std::string> ProverkaFailov(const std::filesystem::path& dir) {
         if (!railway::FileExistsNoCase(dir, f))
             return "Отсутствует файл " + std::filesystem::path(f).filename().string();
     return std::nullopt;
+}
+
+void PokazatGlavnoeOkno(QWidget& form) {
+    form.show();
+    form.raise();
+    form.activateWindow();
 }
 
 }  // namespace console

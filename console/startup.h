@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+class QWidget;
+
 namespace console {
 
 // The message for the first of "Molk.bmp", "Data.dat", "Sound/Ring.wav",
@@ -13,5 +15,11 @@ namespace console {
 // файл " and the file's name without its folder), or nothing when all are
 // there.
 std::optional<std::string> ProverkaFailov(const std::filesystem::path& dir);
+
+// The last step before the message loop: the main window shown and given
+// the keys, whether the start-date dialog came before it or a save was
+// restored.  Without a window manager a window that is shown takes no keys
+// by itself, and they would go nowhere until a click.
+void PokazatGlavnoeOkno(QWidget& form);
 
 }  // namespace console
