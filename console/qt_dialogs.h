@@ -5,9 +5,11 @@
 // the whole application and stays on top of every window.
 //
 // A dispatcher's message does not stop the simulation: while such a box is
-// open (BoxRequest::stepsRunUnder) its own timer keeps calling the step
-// driver, because the clock timer whose handler opened the box is not fired
-// again until the handler returns.  Every other box holds the steps.
+// open (BoxRequest::stepsRunUnder, also the other boxes of the dispatcher's
+// own actions, which return to real speed first) its own timer keeps
+// calling the step driver, because the clock timer whose handler opened the
+// box is not fired again until the handler returns.  Every other box holds
+// the steps when a step raises it.
 #include "railway/services.h"
 
 #include <QMessageBox>

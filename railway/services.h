@@ -28,7 +28,8 @@ struct BoxRequest {
     // Shown on the default desktop only (two-monitor layout of the scheme).
     bool defaultDesktopOnly = false;
     // The simulation keeps running its steps while the box is open (the
-    // dispatcher's messages); every other box is shown with the steps held.
+    // dispatcher's messages and the other boxes of his own actions, all
+    // shown at real speed); every other box is shown with the steps held.
     bool stepsRunUnder = false;
 };
 
