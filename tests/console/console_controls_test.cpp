@@ -400,6 +400,28 @@ TEST(ConsoleControls, EachSpeedUpLevelRunsItsPasses) {
     }
 }
 
+// A route keyed at a person's pace while the section runs sped up: the
+// station key, a pause of 3 s, one keypad key, 2 s more, the other.  The
+// selection lasts 20 s of real time, not 20 simulated seconds (at x 50, 0.4 s).
+TEST(ConsoleControls, RouteKeyedAtAPersonsPaceWhileSpedUp) {
+    for (int equals : {9, 49, 499}) {
+        SCOPED_TRACE(equals);
+        Console k;
+        ASSERT_TRUE(k.active);
+        for (int i = 0; i < equals; ++i) k.Key(Qt::Key_Equal);
+        k.Key(Qt::Key_F1);
+        for (int i = 0; i < 30; ++i) k.RealTenth();
+        ASSERT_EQ(k.sim.Nom_Vibr_Stanz, 1) << "the selection lapsed";
+        k.Key(Qt::Key_R);
+        for (int i = 0; i < 20; ++i) k.RealTenth();
+        k.Key(Qt::Key_D);
+        ASSERT_EQ(k.sim.M.Komandi.size(), 1u);
+        EXPECT_EQ(k.sim.M.Komandi[0].Knopka1, 41);
+        EXPECT_EQ(k.sim.M.Komandi[0].Knopka2, 33);
+        EXPECT_EQ(k.sim.Clock.Uskorenie, equals) << "still sped up";
+    }
+}
+
 TEST(ConsoleControls, RealSpeedAndTheRememberedSpeed) {
     Console k;
     ASSERT_TRUE(k.active);
