@@ -229,8 +229,6 @@ void TForm_Zadan_DSP::Nastroit(int n) {
 
 void TForm_Zadan_DSP::Otkrit(int n) {
     if (!Nastroika(n)) return;
-    // The dispatcher's new set-up replaces a choice waiting to come back.
-    vernut_ = false;
     Nastroit(n);
     if (isVisible()) {
         // Set up again for its station while open: the list follows it.

@@ -54,9 +54,8 @@ public:
     // closes it as every message does; once the box is answered (and any box
     // open under it) the dialog comes back as he left it: the same station,
     // operation, direction and track, with the list of tasks read anew.  It
-    // does not come back when the dispatcher has turned to another dialog
-    // meanwhile (the task dialog set up anew, the driver order dialog shown)
-    // or the main window is gone.  A dialog that was not open when the
+    // does not come back when the dispatcher has turned to the driver order
+    // dialog meanwhile, or the main window is gone.  A dialog that was not open when the
     // message came (its own OK and "Отмена" hide it before their messages:
     // the task is handed in) is not brought back.
     void ZakritDlyaSoobsheniya() override;
