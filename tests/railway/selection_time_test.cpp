@@ -88,6 +88,19 @@ TEST(StationSelection, HoldsWhilePaused) {
     EXPECT_EQ(p.DueStepsToLapse(), 80);
 }
 
+// Passes run one by one, not by the driver (as the scripted days and the
+// benchmarks run them), are each a due step, also after a sped-up batch.
+TEST(StationSelection, PassesRunByHandCountAsAtRealSpeed) {
+    Pult p;
+    p.Pace(9);
+    p.DueStep();
+    VibrStanz(p.sim, 2);
+    for (int i = 1; i < 200; ++i) Takt(p.sim);
+    EXPECT_EQ(p.sim.Nom_Vibr_Stanz, 2);
+    Takt(p.sim);
+    EXPECT_EQ(p.sim.Nom_Vibr_Stanz, 0);
+}
+
 // A save made while sped up, when the selection's tenth and the clock's
 // differ, restores a selection with the same time left: both runs lose it at
 // the same due step.  Saved again, the header is what it was.
