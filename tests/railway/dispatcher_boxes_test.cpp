@@ -65,10 +65,18 @@ struct Linia {
         return sim.M.Poezd.Add(std::move(r));
     }
     void Zanyat(int sekz) { sim.M.Sekziya.GetItem(sekz).Sost = 1; }
+    // The order at station 2 to a train before its odd stopping mark.
+    void Prikaz(int vid, int nomer, int treb, int vibor);
 };
 
 // Station 2, before the odd stopping mark (903.650 km).
 constexpr std::int32_t kPeredOstanovkoi2 = 9037500;
+
+void Linia::Prikaz(int vid, int nomer, int treb, int vibor) {
+    TRec_Poezd& t = Poezd(vid, nomer, kPeredOstanovkoi2);
+    t.Treb_Stoyanka = static_cast<std::uint16_t>(treb);
+    Prikaz_Mashinistu(sim, 2, {&t, t.Nomer}, vibor);
+}
 
 TEST(DispatcherBoxes, ReturnToRealSpeedFirst) {
     struct Case {
@@ -78,26 +86,12 @@ TEST(DispatcherBoxes, ReturnToRealSpeedFirst) {
         std::string first;  // the beginning of the first box's text
     };
     const Case cases[] = {
-        {"driver order refused: a freight train",
-         [](Linia& l) {
-             const TRec_Poezd& t = l.Poezd(1, 2001, kPeredOstanovkoi2);
-             Prikaz_Mashinistu(l.sim, 2, {&t, t.Nomer}, 3);
-         },
-         "Ошибка!", "У грузовых поездов"},
-        {"driver order refused: no station chosen",
-         [](Linia& l) {
-             TRec_Poezd& t = l.Poezd(2, 601, kPeredOstanovkoi2);
-             t.Treb_Stoyanka = 120;
-             Prikaz_Mashinistu(l.sim, 2, {&t, t.Nomer}, 0);
-         },
-         "Ошибка!", "Необходимо выбрать станцию."},
-        {"driver order given: the dispatcher calls the driver",
-         [](Linia& l) {
-             TRec_Poezd& t = l.Poezd(2, 601, kPeredOstanovkoi2);
-             t.Treb_Stoyanka = 120;
-             Prikaz_Mashinistu(l.sim, 2, {&t, t.Nomer}, 3);
-         },
-         "Рация", "Машинист поезда №601!"},
+        {"driver order refused: a freight train", [](Linia& l) { l.Prikaz(1, 2001, 0, 3); }, "Ошибка!",
+         "У грузовых поездов"},
+        {"driver order refused: no station chosen", [](Linia& l) { l.Prikaz(2, 601, 120, 0); }, "Ошибка!",
+         "Необходимо выбрать станцию."},
+        {"driver order given: the dispatcher calls the driver", [](Linia& l) { l.Prikaz(2, 601, 120, 3); }, "Рация",
+         "Машинист поезда №601!"},
         {"formation at Сургут refused: the approach is taken",
          [](Linia& l) {
              l.Zanyat(311);
