@@ -1513,3 +1513,79 @@ TEST(BuiltinSectionRun, KeypadDeparturesAtTheStaffedStations) {
 
 }  // namespace
 }  // namespace railway
+
+#include "railway/task_dialog.h"
+
+namespace railway {
+namespace {
+
+// Every even reception that the task dialog offers at Нижневартовск-I, for
+// each kind of train, ends with the train standing wholly on its track: a
+// passenger or suburban train received on a long track runs over track I and
+// the joint 16 and stops at the station's stopping mark near the long
+// tracks' far end, not short of its route under 16.  Track I itself is
+// refused by the dialog.
+TEST(BuiltinSectionRun, EveryReceptionTheDialogOffersAtNizhnevartovskEndsOnItsTrack) {
+    struct Vid {
+        const char* what;
+        int vid, nomer, sostav;
+        int chas, min;  // ten minutes before its timetable arrival at Нижневартовск-I
+    };
+    const Vid vidy[] = {
+        {"freight 2002", 1, 2002, 56, 11, 14},
+        {"passenger 602", 2, 602, 12, 13, 21},
+        {"suburban 6002", 3, 6002, 6, 7, 38},
+    };
+    int prinyato = 0;
+    for (int knopka = 0; knopka < kKnopokPuti; ++knopka) {
+        const int put = KodPutiKnopki(1, knopka);
+        ASSERT_NE(put, 0) << "button " << knopka;
+        for (const Vid& v : vidy) {
+            const std::string what = std::string(v.what) + " onto track " + std::to_string(put);
+            BuiltinLine l;
+            ASSERT_TRUE(l.ok);
+            testing::ZapisGrafikov grafiki;
+            l.sim.S.graphs = &grafiki;
+            UstVremya(l.sim.Clock, v.chas, v.min, 0, 0);
+            testing::NovyiPoezd n;
+            n.vid = v.vid;
+            n.nomer = v.nomer;
+            n.sostav = v.sostav;
+            n.napr = 0;
+            n.sekz = 17;  // stretch 1, 3 km out; its end joins the entry 8 at km 912.75
+            n.do_konca = 30000;
+            n.polog = 9131000 - DlinaSekz(l.sim, 9) - DlinaSekz(l.sim, 8) - n.do_konca;
+            n.st_otpr = 12;
+            n.st_nazn = 1;
+            TRec_Poezd& t = testing::PostavitPoezd(l.sim, n);
+            t.Skor = 150;
+
+            ZadanieDSP(l.sim, 1, Operaciya::PriemCh, false, put);
+            const std::string otvet = l.dialogs.shown.empty() ? "" : l.dialogs.shown.back().text;
+            if (put == 1) {
+                EXPECT_EQ(otvet, "На I-й путь принимать нельзя") << what;
+                EXPECT_EQ(l.sim.M.Zadan_DSP.GetItem(0).Put, 0) << what;
+                continue;
+            }
+            ASSERT_EQ(otvet, "Задание принято") << what;
+            l.dialogs.shown.clear();
+            const int sekz = Konv_Put_Sekz(l.sim, 1, put);
+            bool stoit = false;
+            for (int step = 0; step < 20 * 60 * 10 && !stoit; ++step) {
+                Takt(l.sim);
+                ASSERT_TRUE(l.dialogs.shown.empty()) << what << ", step " << step << ": " << l.dialogs.shown.front().text;
+                stoit = t.Skor == 0 && t.Stoyanka > 60;
+            }
+            ASSERT_TRUE(stoit) << what << ": still moving at section " << t.Sekz_Gol;
+            EXPECT_EQ(t.Sekz_Gol, sekz) << what << ": the head stands short of its track";
+            EXPECT_EQ(t.Sekz_Hv, sekz) << what << ": the tail stands outside its track";
+            EXPECT_LT(t.Do_Konca_Gol, 1000) << what << ": stopped far from the track's end";
+            EXPECT_EQ(l.sim.M.Sekziya.GetItem(16).Sost, 0) << what << ": the joint 16 stays taken";
+            ++prinyato;
+        }
+    }
+    EXPECT_EQ(prinyato, 10 * 3);
+}
+
+}  // namespace
+}  // namespace railway
