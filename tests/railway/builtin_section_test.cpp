@@ -1113,9 +1113,12 @@ TEST_F(BuiltinSection, EveryLampHasOneUse) {
 }  // namespace
 }  // namespace railway
 
+#include "railway/clock.h"
 #include "railway/plan.h"
 #include "railway/timetable.h"
 #include "railway/train_kind.h"
+
+#include "train_fixture.h"
 
 namespace railway {
 namespace {
@@ -1153,6 +1156,49 @@ TEST_F(BuiltinSection, TimetableAndPlanReadByTheProgram) {
         EXPECT_GT(days, 0) << "train " << row.Nomer << " never runs";
     }
     EXPECT_EQ(pw.Last(), PlanShag::Konec);
+    EXPECT_TRUE(dialogs_->shown.empty()) << Messages();
+}
+
+// A freight train that arrives on time at a station where its thread stops
+// (not its origin or destination) stands no longer than its thread's stop
+// there, whatever the station's standard freight stop draws: the stop-time
+// look-up gives 70 to 75 minutes to a scheduled stop shorter than that
+// draw, so every such stop of the timetable is at least the longest draw.
+TEST_F(BuiltinSection, FreightStopsOfTheTimetableAgreeWithTheStationRule) {
+    const DataFile& f = M().Data;
+    IRandom* bylo = S().S.random;
+    int ostanovok = 0;
+    for (int sluchai : {0, 20}) {
+        testing::FixedRandom rnd(sluchai);
+        S().S.random = &rnd;
+        for (Block b : {Block::Data_Graf_Gruz_Ch, Block::Data_Graf_Gruz_N}) {
+            GrafWalker w(f, b);
+            TRec_Data_Graf rec;
+            while (w.Next(rec) == GrafShag::Zapis)
+                for (int nomer : rec.Nomera) {
+                    if (nomer == 0) continue;
+                    TRec_Poezd& t = M().Poezd.Add(std::make_unique<TRec_Poezd>());
+                    t.Vid = 1;
+                    t.Nomer = static_cast<std::uint16_t>(nomer);
+                    t.St_Otpr = static_cast<std::uint8_t>(rec.Ostanovka(f, 0).Stanz);
+                    t.St_Nazn = static_cast<std::uint8_t>(rec.Konech_Stanz);
+                    for (std::size_t k = 1; k + 1 < rec.Kol_Ostanovok; ++k) {
+                        const GrafOstanovka o = rec.Ostanovka(f, k);
+                        if (o.Prib == 0) continue;
+                        const int prib = MinutyHHMM(o.Prib);
+                        const int po_grafiku = (MinutyHHMM(o.Otpr) - prib + 1440) % 1440;
+                        UstVremya(S().Clock, prib / 60, prib % 60, 0, 0);
+                        EXPECT_LE(Vremya_Stoyanki(S(), o.Stanz, 1, nomer, 0), po_grafiku)
+                            << "train " << nomer << " at station " << o.Stanz << " (scheduled " << po_grafiku
+                            << " min, draw " << sluchai << ")";
+                        ++ostanovok;
+                    }
+                    M().Poezd.Delete(M().Poezd.Count() - 1);
+                }
+        }
+    }
+    S().S.random = bylo;
+    EXPECT_GT(ostanovok, 0) << "no freight thread stops on its way";
     EXPECT_TRUE(dialogs_->shown.empty()) << Messages();
 }
 
