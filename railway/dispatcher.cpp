@@ -142,6 +142,12 @@ Ishod DokladIliVopros(Sim& sim, TRec_Poezd& t, int st, int tr) {
         t.Dokl_Vid = 0;
         return Ishod::Dalshe;
     }
+    // Nor one whose way out has been set since the question was armed: it
+    // is leaving, and a Yes would leave a task for the empty track behind.
+    if (Vich_Svob_Blok(sim, t, t.Sekz_Gol) != 0) {
+        t.Dokl_Vid = 0;
+        return Ishod::Dalshe;
+    }
     const int napr = t.Napr;
     if (Est_Zadan_Otpr(sim.M, Bait(st), Bait(napr), Bait(tr))) {
         t.Dokl_Vid = 4;
@@ -228,8 +234,10 @@ Ishod SekundaDoklada(Sim& sim, TRec_Poezd& t) {
     }
 
     // Five minutes before the required stop ends, the train standing at a
-    // staffed station before a closed signal: the ready question.
-    if (Dvijetsya(t.Vid) && t.Dokl_Vid <= 2 && t.Treb_Stoyanka > 0 && t.Skor == 0 && t.Stoyanka > 0 &&
+    // staffed station before a closed signal: the ready question.  A train
+    // with no required stop there (one at its origin, one that passes in
+    // the timetable) is ready as soon as it stands.
+    if (Dvijetsya(t.Vid) && t.Dokl_Vid <= 2 && t.Skor == 0 && t.Stoyanka > 0 &&
         static_cast<int>(t.Stoyanka) > static_cast<int>(t.Treb_Stoyanka) - 300 && EstDSP(sim, st) &&
         st != t.St_Nazn && !(sim.M.Tip_Uchastka() == 1 && st == 12 && t.Nomer % 2 == 1) &&
         Vich_Svob_Blok(sim, t, t.Sekz_Gol) == 0) {

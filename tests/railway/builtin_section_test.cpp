@@ -908,9 +908,21 @@ TEST_F(BuiltinSection, QueuesAreOfTheirKind) {
 namespace railway {
 namespace {
 
+// The boxes of a run on the built-in section, recorded; a duty officer's
+// Yes/No question is answered No (these runs set their own routes), any
+// other box OK.
+class OknaLinii final : public IDialogs {
+public:
+    std::vector<BoxRequest> shown;
+    bool Show(const BoxRequest& b) override {
+        shown.push_back(b);
+        return b.buttons != BoxButtons::YesNo;
+    }
+};
+
 // The built-in section with a running clock, after its first second.
 struct BuiltinLine {
-    RecordingDialogs dialogs;
+    OknaLinii dialogs;
     Sim sim;
     bool ok = false;
     BuiltinLine() {
@@ -927,6 +939,15 @@ struct BuiltinLine {
     }
     void Seconds(int n) {
         for (int i = 0; i < 10 * n; ++i) Takt(sim);
+    }
+    // Where a run sets its routes from the keypad at a staffed station, the
+    // duty officer reports the train standing before the closed signal ready
+    // to leave (and asks whether to send it, answered No): the first box of
+    // any other kind is the fault; empty when none.
+    std::string Lishnee() const {
+        for (const BoxRequest& b : dialogs.shown)
+            if (b.text.find("к отправлению готов.") == std::string::npos) return b.text;
+        return {};
     }
 };
 
@@ -1480,7 +1501,7 @@ TEST(BuiltinSectionRun, AShuntingRouteWaitsUntilTheThroatIsClear) {
     for (int step = 0; step < 40000 && !opened; ++step) {
         Takt(l.sim);
         t.Treb_Stoyanka = 0;
-        ASSERT_TRUE(l.dialogs.shown.empty()) << "step " << step << ": " << l.dialogs.shown.front().text;
+        ASSERT_EQ(l.Lishnee(), "") << "step " << step;
         // The head on the stretch, the tail still in the throat: "Маневры" 33 -> 41.
         if (!entered && t.Sekz_Gol == 17 && l.sim.M.Sekziya.GetItem(9).Sost == 1) {
             ASSERT_EQ(l.sim.M.Osob_Sost[0], 2);
@@ -1550,7 +1571,7 @@ TEST(BuiltinSectionRun, KeypadDeparturesAtTheStaffedStations) {
             // The stations' standard stop holds the train until the driver is
             // told to go; that order is given at once.
             if (l.sim.M.Poezd.Count() > 0) l.sim.M.Poezd.GetItem(0).Treb_Stoyanka = 0;
-            ASSERT_TRUE(l.dialogs.shown.empty()) << what << ", step " << step << ": " << l.dialogs.shown.front().text;
+            ASSERT_EQ(l.Lishnee(), "") << what << ", step " << step;
             reached = l.sim.M.Sekziya.GetItem(c.last).Sost == 1;
         }
         EXPECT_TRUE(reached) << what << ": the train did not reach section " << c.last;

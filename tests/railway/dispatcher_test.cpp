@@ -434,6 +434,7 @@ TEST_F(Dispatcher, DepartureQuestions) {
         ZadanieDrugoe,   // the throat has a task to another track
         ZadanieEst,      // a departure task from this track exists already
         ZadanieVnutri,   // a task to another track is given while the question is open
+        Otkryt,          // the train's exit signal opened since the question was armed
     };
     struct Case {
         const char* what;
@@ -463,6 +464,9 @@ TEST_F(Dispatcher, DepartureQuestions) {
          BoxButtons::Ok, 5, 66},
         {"a task given under the question is not replaced by the Yes", 3, Pomeha::ZadanieVnutri, true,
          gotov + "\n\rОтправить с I-го пути?", BoxButtons::YesNo, 4, 0},
+        {"ready, but its route is set meanwhile: leaving, nothing asked", 3, Pomeha::Otkryt, true, "",
+         BoxButtons::Ok, 0, 0},
+        {"asked again, but its route is set meanwhile", 5, Pomeha::Otkryt, true, "", BoxButtons::Ok, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -482,6 +486,7 @@ TEST_F(Dispatcher, DepartureQuestions) {
                 gorlovina.Chetnost = 1;
             };
             break;
+        case Pomeha::Otkryt: UstLamp(*sim, ts::St2_Exit_Odd_I, 3); break;
         }
         okna.answers = {c.answer};
         TRec_Poezd& t = Stoit(c.vid);
@@ -611,7 +616,8 @@ TEST_F(Dispatcher, GivenDepartureWatchedUntilItsTaskIsGone) {
 
 // When the ready question is armed: a standing train before a closed signal
 // at a staffed station that is not its destination, five minutes before its
-// required stop ends; a pending arrival report gives way to it.
+// required stop ends, or at once when it has none; a pending arrival report
+// gives way to it.
 TEST_F(Dispatcher, ReadyQuestionArmed) {
     struct Case {
         const char* what;
@@ -619,12 +625,18 @@ TEST_F(Dispatcher, ReadyQuestionArmed) {
         int treb, stoyanka, skor, nazn, dokl_vid;
         bool signal_open;
         bool armed;
+        int otpr = 1;
     };
     const Case cases[] = {
         {"required stop of 2 minutes, first standing second", ts::St2_I, 120, 1, 0, 3, 0, false, true},
         {"10 minutes required, stood 301 s", ts::St2_I, 600, 301, 0, 3, 0, false, true},
         {"10 minutes required, stood 300 s", ts::St2_I, 600, 300, 0, 3, 0, false, false},
-        {"no required stop", ts::St2_I, 0, 100, 0, 3, 0, false, false},
+        {"no required stop", ts::St2_I, 0, 100, 0, 3, 0, false, true},
+        {"no required stop, first standing second", ts::St2_I, 0, 1, 0, 3, 0, false, true},
+        {"no required stop, at its origin", ts::St2_I, 0, 100, 0, 3, 0, false, true, 2},
+        {"no required stop, not stood yet", ts::St2_I, 0, 0, 0, 3, 0, false, false},
+        {"no required stop, the exit signal open", ts::St2_I, 0, 100, 0, 3, 0, true, false},
+        {"no required stop, at its destination", ts::St2_I, 0, 100, 0, 2, 0, false, false},
         {"at its destination", ts::St2_I, 120, 10, 0, 2, 0, false, false},
         {"the exit signal open", ts::St2_I, 120, 10, 0, 3, 0, true, false},
         {"still moving", ts::St2_I, 120, 0, 20, 3, 0, false, false},
@@ -636,6 +648,7 @@ TEST_F(Dispatcher, ReadyQuestionArmed) {
         SCOPED_TRACE(c.what);
         Zagruzit();
         TRec_Poezd& t = Poezd(c.gol, 5000, c.gol, 7000, c.skor);
+        t.St_Otpr = static_cast<std::uint8_t>(c.otpr);
         t.St_Nazn = static_cast<std::uint8_t>(c.nazn);
         t.Treb_Stoyanka = static_cast<std::uint16_t>(c.treb);
         t.Stoyanka = static_cast<std::uint16_t>(c.stoyanka);
@@ -664,6 +677,7 @@ TEST_F(Dispatcher, BusyStationWaitsUnderNestedSteps) {
     TRec_Poezd& sprashivaetsya = Stoit(3);
     TRec_Poezd& na_stanzii = Poezd(ts::St2_2, 5000, ts::St2_2, 7000, 0, 603, 1);
     na_stanzii.Stoyanka = 50;
+    na_stanzii.Treb_Stoyanka = 3600;  // not ready yet: its arrival report is what waits
     na_stanzii.Dokl_Vid = 0;
     na_stanzii.Dokl_Taimer = 2;
     na_stanzii.Dokl_Min = 7;
@@ -701,6 +715,56 @@ TEST_F(Dispatcher, BusyStationWaitsUnderNestedSteps) {
     Sekundy(3);
     ASSERT_EQ(okna.shown.size(), 3u) << Teksty();
     EXPECT_EQ(okna.shown[2].text, "603-й прибыл в 7 мин.");
+}
+
+}  // namespace
+}  // namespace railway
+
+#include "builtin_fixture.h"
+#include "railway/track_names.h"
+
+namespace railway {
+namespace {
+
+// On the built-in section a train that stands at its origin with no
+// required stop there (its timetable thread starts by passing) is reported
+// ready by the duty officer as any other, and a Yes gives its departure
+// task: Нижневартовск-I's long track 2А and short track 6, Сургут's 1А.
+TEST(DispatcherBuiltin, ATrainAtItsOriginWithNoRequiredStopIsReportedReady) {
+    struct Case {
+        const char* what;
+        int vid, nomer, napr, stanz, put, st_nazn;
+        const char* stanciya;  // as the officer names her station
+    };
+    const Case cases[] = {
+        {"601 on 2А at Нижневартовск-I", 2, 601, 1, 1, 102, 12, "Нижневартовск-I"},
+        {"2001 on 6 at Нижневартовск-I", 1, 2001, 1, 1, 6, 12, "Нижневартовск-I"},
+        {"602 on 1А at Сургут", 2, 602, 0, 12, 101, 1, "Сургут"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::Vstroennyi v;
+        Sim& sim = v.sim;
+        sim.CheckBox_Dokl = false;
+        UstVremya(sim.Clock, 5, 50, 0, 0);
+        StartClock(sim);
+        const int sekz = Konv_Put_Sekz(sim, c.stanz, c.put);
+        TRec_Poezd& t = testing::PoezdNaSekciyah(sim, sekz, sekz, c.napr, c.nomer, c.vid, c.st_nazn);
+        t.St_Otpr = static_cast<std::uint8_t>(c.stanz);
+        const std::string vopros = std::string("Диспетчер, дежурная ") + c.stanciya + ", " + std::to_string(c.nomer) +
+                                   "-й к отправлению готов.\n\rОтправить " + Put_Str(sim, c.put, "с *-го") + "?";
+        bool sprosil = false;
+        for (int i = 0; i < 10 * 90 && !sprosil; ++i) {
+            Takt(sim);
+            for (const BoxRequest& b : v.dialogs.shown) sprosil = sprosil || b.text == vopros;
+        }
+        ASSERT_TRUE(sprosil) << "never asked: " << vopros << "; boxes " << v.dialogs.shown.size();
+        EXPECT_EQ(t.Treb_Stoyanka, 0) << "the train has a required stop after all";
+        EXPECT_TRUE(Est_Zadan_Otpr(sim.M, static_cast<std::uint8_t>(c.stanz), static_cast<std::uint8_t>(c.napr),
+                                   static_cast<std::uint8_t>(c.put)))
+            << "the Yes gave no departure task";
+        EXPECT_EQ(t.Dokl_Vid, 4);
+    }
 }
 
 }  // namespace
