@@ -2,6 +2,7 @@
 #include "railway/turnaround.h"
 
 #include "railway/dynamics.h"
+#include "railway/indication.h"
 #include "railway/movement.h"
 #include "railway/rounding.h"
 #include "railway/topology.h"
@@ -110,6 +111,56 @@ TRec_Poezd* Otcepka(Sim& sim, TRec_Poezd& t, int cars) {
     t.Ves = static_cast<std::uint8_t>(t.Ves - e.Ves);
 
     TRec_Poezd& added = sim.M.Poezd.Add(std::move(nov));
+    sim.S.graphs->Dob_setki_poezda();
+    return &added;
+}
+
+TRec_Poezd* Scepka(Sim& sim, TRec_Poezd& vagony, TRec_Poezd& lokomotiv, int nomer, int st_otpr, int st_nazn) {
+    TRec_Poezd& v = vagony;
+    TRec_Poezd& e = lokomotiv;
+    if (v.Vid != 6 || e.Vid != 5 || e.Dlina != kDlinaLokomotiva || v.Skor != 0 || e.Skor != 0) return nullptr;
+    if (v.Sekz_Gol != v.Sekz_Hv || v.Do_Konca_Gol < kDlinaLokomotiva) return nullptr;
+    TPoezd& list = sim.M.Poezd;
+    const long long iv = list.IndexOf(&v), ie = list.IndexOf(&e);
+    if (iv < 0 || ie < 0) return nullptr;
+
+    // The train where it stood before its locomotive was cut off.
+    auto nov = std::make_unique<TRec_Poezd>();
+    TRec_Poezd& t = *nov;
+    t.Vid = 1;
+    t.Napr = v.Napr;
+    t.Dlina = static_cast<std::uint16_t>(v.Dlina + kDlinaLokomotiva);
+    t.Ves = static_cast<std::uint8_t>(std::min(255, v.Ves + e.Ves));
+    t.Tip = v.Tip;
+    t.Sekz_Gol = t.Sekz_Hv = v.Sekz_Gol;
+    t.Do_Konca_Gol = static_cast<std::uint16_t>(v.Do_Konca_Gol - kDlinaLokomotiva);
+    t.Do_Konca_Hv = v.Do_Konca_Hv;
+    t.Polog = v.Polog + (v.Napr == 0 ? kDlinaLokomotiva : -kDlinaLokomotiva);
+    t.Nomer = Slovo(nomer);
+    t.St_Otpr = static_cast<std::uint8_t>(st_otpr);
+    t.St_Nazn = static_cast<std::uint8_t>(st_nazn);
+    t.Skor_Max = 222;
+    t.Faza = e.Faza;
+    t.Rejim = 2;
+    t.Zapas_Par = static_cast<std::uint8_t>(sim.Random(18) + 5);
+    t.Ogr_Par = t.Zapas_Par;
+    t.Zaderjka = static_cast<std::uint8_t>(sim.Random(20) + 10);
+    Ust_Dinamiku(t, 2, *sim.S.random);
+
+    // The engine's band goes while it is still an engine; both records leave
+    // the list (the later one first, so that the other keeps its index).
+    const unsigned sekcii_lok[2] = {e.Sekz_Gol, e.Sekz_Hv};
+    const unsigned sekz = v.Sekz_Gol;
+    sim.S.graphs->Ubr_setku_poezda(e);
+    UdalitPoezd(sim.M, static_cast<std::size_t>(std::max(iv, ie)));
+    UdalitPoezd(sim.M, static_cast<std::size_t>(std::min(iv, ie)));
+
+    TRec_Poezd& added = list.Add(std::move(nov));
+    // The section is occupied already (the cars stand on it): mode + 10
+    // occupies it for the train without the double-occupation check.
+    UstSostSekz(sim, static_cast<int>(sekz), 10 + (added.Napr == 0 ? kSekzZanChet : kSekzZanNechet));
+    for (unsigned s : sekcii_lok)
+        if (s != sekz) OsvobSekz(sim, s, nullptr);
     sim.S.graphs->Dob_setki_poezda();
     return &added;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Changing a standing train in place: turning it round (its tail becomes its
-// head) and uncoupling its locomotive, alone or with cars, from the front of
-// the train (the front becomes a shunting engine, the rest standing cars).
+// head), uncoupling its locomotive, alone or with cars, from the front of
+// the train (the front becomes a shunting engine, the rest standing cars),
+// and coupling a locomotive back onto the front of standing cars.
 #include "railway/no_qt.h"
 
 #include "railway/sim.h"
@@ -27,5 +28,17 @@ void Razvorot(Sim& sim, TRec_Poezd& t);
 // train, head and tail apart, a cut not shorter than the train), after the
 // refusal's error; the train then stays as it was.
 TRec_Poezd* Otcepka(Sim& sim, TRec_Poezd& t, int cars);
+
+// Couples the shunting engine `lokomotiv` (a locomotive alone) onto the
+// front of the standing cars `vagony`, undoing an uncoupling: the train
+// takes the cars' place lengthened by the locomotive ahead of them, in the
+// cars' direction, with the cars' consist and weight; the engine's and the
+// cars' records leave the list and the train, a freight train with the
+// number, origin and destination given, is appended with its speed-chart
+// band, standing.  Returns the train, or null when it cannot be done (either
+// moving, not a shunting engine of one locomotive and standing cars, the
+// cars not wholly on one section, no room for the locomotive ahead of them
+// on their section); nothing changes then.
+TRec_Poezd* Scepka(Sim& sim, TRec_Poezd& vagony, TRec_Poezd& lokomotiv, int nomer, int st_otpr, int st_nazn);
 
 }  // namespace railway

@@ -3,6 +3,7 @@
 // of 1600 and 1400 m.
 #include "railway/turnaround.h"
 
+#include "railway/indication.h"
 #include "railway/topology.h"
 
 #include "test_section.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -190,6 +192,87 @@ TEST_F(Turnaround, UncouplingRefusals) {
         EXPECT_EQ(t.Vid, 2);
         EXPECT_EQ(t.Dlina, c.dlina);
         EXPECT_EQ(sim.M.Poezd.Count(), 1u);
+        sim.M.Poezd.Clear();
+    }
+}
+
+// Coupling the locomotive back on undoes the uncoupling: the train stands
+// where it stood, as long as it was, in the cars' direction, with their
+// weight and consist, under the number, origin and destination given; the
+// two records leave the list and the train is appended with its band.
+TEST_F(Turnaround, CouplingTheLocomotiveBackOn) {
+    for (int napr : {0, 1}) {
+        SCOPED_TRACE(napr == 0 ? "even" : "odd");
+        grafiki = testing::ZapisGrafikov{};
+        TRec_Poezd& t = Poezd(napr, 7, 1000, 7, 1000 + 7000, 7000);
+        t.Vid = 1;
+        t.Ves = 40;
+        t.Tip = 4;
+        TRec_Poezd* lok = Otcepka(sim, t, 0);
+        ASSERT_NE(lok, nullptr);
+        UstSostSekz(sim, 7, kSekzSvobodna);
+        UstSostSekz(sim, 7, napr == 0 ? kSekzZanChet : kSekzZanNechet);
+        grafiki = testing::ZapisGrafikov{};
+        TRec_Poezd* p = Scepka(sim, t, *lok, 2014, 5, 1);
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(sim.M.Poezd.Count(), 1u) << "the cars and the engine are gone";
+        EXPECT_EQ(&sim.M.Poezd.GetItem(0), p);
+        EXPECT_EQ(p->Vid, 1);
+        EXPECT_EQ(p->Napr, napr);
+        EXPECT_EQ(p->Nomer, 2014);
+        EXPECT_EQ(p->St_Otpr, 5);
+        EXPECT_EQ(p->St_Nazn, 1);
+        EXPECT_EQ(p->Dlina, 7000);
+        EXPECT_EQ(p->Ves, 40);
+        EXPECT_EQ(p->Tip, 4);
+        EXPECT_EQ(p->Sekz_Gol, 7);
+        EXPECT_EQ(p->Sekz_Hv, 7);
+        EXPECT_EQ(p->Do_Konca_Gol, 1000);
+        EXPECT_EQ(p->Do_Konca_Hv, 8000);
+        EXPECT_EQ(p->Polog, 500000);
+        EXPECT_EQ(p->Skor, 0);
+        EXPECT_EQ(p->Stoyanka, 0) << "it stands its first second anew";
+        EXPECT_EQ(p->Skor_Max, 222);
+        EXPECT_EQ(sim.M.Sekziya.GetItem(7).Sost, 1);
+        EXPECT_EQ(sim.M.Sekziya.GetItem(7).Napr, napr);
+        ASSERT_EQ(grafiki.ubrano_vid.size(), 1u);
+        EXPECT_EQ(grafiki.ubrano_vid[0], 5) << "the engine's band removed while it is an engine";
+        EXPECT_EQ(grafiki.dobavleno, 1);
+        EXPECT_TRUE(dialogs.shown.empty()) << "the section was occupied already: no double-occupation box";
+        sim.M.Poezd.Clear();
+    }
+}
+
+TEST_F(Turnaround, CouplingRefusals) {
+    struct Case {
+        const char* what;
+        std::function<void(TRec_Poezd& vagony, TRec_Poezd& lok)> pomeha;
+    };
+    const Case cases[] = {
+        {"the engine moving", [](TRec_Poezd&, TRec_Poezd& l) { l.Skor = 5; }},
+        {"the cars moving", [](TRec_Poezd& v, TRec_Poezd&) { v.Skor = 5; }},
+        {"not standing cars", [](TRec_Poezd& v, TRec_Poezd&) { v.Vid = 1; }},
+        {"not a shunting engine", [](TRec_Poezd&, TRec_Poezd& l) { l.Vid = 4; }},
+        {"an engine with cars", [](TRec_Poezd&, TRec_Poezd& l) { l.Dlina = 640; }},
+        {"the cars over two sections", [](TRec_Poezd& v, TRec_Poezd&) { v.Sekz_Hv = 6; }},
+        {"no room for the locomotive ahead of the cars", [](TRec_Poezd& v, TRec_Poezd&) { v.Do_Konca_Gol = 359; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TRec_Poezd& t = Poezd(1, 7, 1000, 7, 8000, 7000);
+        TRec_Poezd* lok = Otcepka(sim, t, 0);
+        ASSERT_NE(lok, nullptr);
+        c.pomeha(t, *lok);
+        const TRec_Poezd vagony = t;
+        grafiki = testing::ZapisGrafikov{};
+        EXPECT_EQ(Scepka(sim, t, *lok, 2014, 5, 1), nullptr);
+        EXPECT_EQ(sim.M.Poezd.Count(), 2u);
+        EXPECT_EQ(t.Vid, vagony.Vid);
+        EXPECT_EQ(t.Dlina, vagony.Dlina);
+        EXPECT_EQ(t.Do_Konca_Gol, vagony.Do_Konca_Gol);
+        EXPECT_TRUE(grafiki.ubrano.empty());
+        EXPECT_EQ(grafiki.dobavleno, 0);
+        EXPECT_TRUE(dialogs.shown.empty());
         sim.M.Poezd.Clear();
     }
 }
