@@ -51,7 +51,9 @@ bool Put_Pod_Zadaniem(const Sim& sim, int stanz, int kod);
 // The shunting engine of Лангепас, once a step: an engine uncoupled from
 // cars on one of the station's tracks runs out onto the throat section 112,
 // is given a free track, turns round after two minutes there and runs onto
-// that track.
+// that track; a minute later it goes back over 112 for cars that wait on
+// the station's tracks and couples onto their front, and they leave as an
+// empty freight train towards Нижневартовск-I (railway/langepas.cpp).
 void Manevry_Langepas(Sim& sim);
 
 // The passing loop Ингуягун and station 14's exits towards it, once a step:

@@ -1,7 +1,7 @@
 // The passing loop Ингуягун (station 13) on the branch beyond Ульт-Ягун,
-// with station 14's exits towards it, and the shunting engine of Лангепас:
-// the parts of the built-in section's automation that no throat task
-// drives.
+// with station 14's exits towards it: the part of the built-in section's
+// automation that no throat task drives (Лангепас's shunting engine, the
+// other such part, is in langepas.cpp).
 //
 // Ингуягун: odd trains come from station 14 over stretch 13 (over 372, 373,
 // 374) and leave towards Ульт-Ягун over stretch 12 (through 323, 324, 325);
@@ -21,8 +21,6 @@
 #include "railway/movement.h"
 #include "railway/rounding.h"
 #include "railway/topology.h"
-#include "railway/track_names.h"
-#include "railway/turnaround.h"
 
 #include <string>
 
@@ -393,47 +391,6 @@ void Processy_Ingyagun(Sim& sim) {
     ProcessC(sim, u);
     ProcessD(sim, u, FlagW(sim));
     ProcessE(sim);
-}
-
-void Manevry_Langepas(Sim& sim) {
-    if (!EstVstroennyi(sim)) return;
-    ObhodPoezdov obhod(sim.M);
-    for (std::size_t i = 0; i < sim.M.Poezd.Count(); ++i) {
-        TRec_Poezd& t = sim.M.Poezd.GetItem(static_cast<long long>(i));
-        if (t.Vid != 5 || !EgoFaza(sim, t) || t.Dlina != 360 || t.Skor != 0 || t.Do_Ostanovki != 0) continue;
-        const int gol = t.Sekz_Gol;
-        if (t.Napr != 0) continue;
-        if (Stanz_Put_Sekz(sim, static_cast<unsigned>(gol), 1) == 5) {
-            // Off the cars onto the throat section 112.
-            if (DvijenieNapr(sim, 108, 1) || DvijenieNapr(sim, 109, 1) || DvijenieNapr(sim, 110, 1)) continue;
-            if (!Svobodna(sim, 111) || !Svobodna(sim, 112)) continue;
-            if (const TRec_Zadan_DSP* z = Slot(sim, 10); z && z->Put != 0) continue;
-            if (Vibor_Puti(sim, 5, 5, 0) == 0) continue;
-            if (Find_Gol(sim.M, static_cast<std::uint16_t>(gol), 1) < 0) continue;
-            Bait(sim, 13, 0);
-            Bait(sim, 14, Stanz_Put_Sekz(sim, static_cast<unsigned>(gol), 0));
-            Zamknut(sim, {112});
-            UstLamp(sim, SvetoforSekz(sim, static_cast<unsigned>(gol), 0), 4);
-            t.Do_Ostanovki = static_cast<std::uint16_t>(DlinaSekz(sim, SledSekz(sim, static_cast<unsigned>(gol), 0)));
-        } else if (gol == 112) {
-            // A free track for it, then turned round after two minutes there.
-            if (t.Stoyanka > 10 && !Zamknuta(sim, SledSekz(sim, 112, 1)) && Vibor_Puti(sim, 5, 5, 0) != 0) {
-                const int k = Vibor_Puti(sim, 5, 5, 0);
-                const int sekz = Konv_Put_Sekz(sim, 5, k);
-                if (k != 0 && Svobodna(sim, sekz)) {
-                    Bait(sim, 14, k);
-                    Zamknut(sim, {sekz});
-                }
-            }
-            // Turned round after two minutes, once its track is set: it
-            // never runs back onto the cars.
-            if (t.Stoyanka >= 120 && Zamknuta(sim, SledSekz(sim, 112, 1))) {
-                Razvorot(sim, t);
-                t.Zaderjka = static_cast<std::uint8_t>(sim.Random(60) + 60);
-                t.Do_Ostanovki = 15000;
-            }
-        }
-    }
 }
 
 }  // namespace railway

@@ -1180,6 +1180,26 @@ TEST_F(BuiltinSection, TimetableAndPlanReadByTheProgram) {
     EXPECT_TRUE(dialogs_->shown.empty()) << Messages();
 }
 
+// A train whose run ends at Мегион, Лангепас or Ульт-Ягун has its
+// locomotive uncoupled there, and only Лангепас's shunting engine takes cars
+// of the even direction away again: every such run of the plan is an even
+// one ending at Лангепас (at least one, the shunting engine's work), so
+// that no cars are left for good.
+TEST_F(BuiltinSection, RunsEndOnlyWhereTheCarsAreTakenAway) {
+    const DataFile& f = M().Data;
+    int v_langepas = 0;
+    PlanWalker pw(f);
+    TRec_Data_Plan_Form row;
+    while (pw.Next(row) == PlanShag::Zapis) {
+        const int nazn = row.St_Nazn;
+        if (nazn != 3 && nazn != 5 && nazn != 7) continue;
+        EXPECT_EQ(nazn, 5) << "train " << row.Nomer << " ends at station " << nazn;
+        EXPECT_EQ(row.Nomer % 2, 0) << "train " << row.Nomer << " ends at Лангепас in the odd direction";
+        v_langepas += nazn == 5;
+    }
+    EXPECT_GE(v_langepas, 1) << "no train of the plan ends at Лангепас";
+}
+
 // A freight train that arrives on time at a station where its thread stops
 // (not its origin or destination) stands no longer than its thread's stop
 // there, whatever the station's standard freight stop draws: the stop-time

@@ -695,7 +695,8 @@ TEST(Ingyagun, NoTrainsSentTowardsEachOtherOverStretch13) {
 
 // Лангепас's shunting engine: uncoupled from a freight train that ends its
 // run there, it runs off the cars onto 112, is given a free engine track,
-// turns round two minutes later and runs onto that track; the cars stay.
+// turns round two minutes later and runs onto that track; the cars stay
+// (until it comes back for them, below).
 TEST(Langepas, TheShuntingEngineCycle) {
     for (int sluchai : {0, 1, 2}) {
         const bool pomeha = sluchai == 1, net_puti = sluchai == 2;
@@ -742,6 +743,9 @@ TEST(Langepas, TheShuntingEngineCycle) {
                 const std::string f = proverka.Proverit();
                 ASSERT_TRUE(f.empty()) << f;
             }
+            // Parked on its track: what follows is its way back (below).
+            if (e && e->Napr == 1 && e->Skor == 0 && e->Stoyanka >= 30 && Stanz_Put_Sekz(sim, e->Sekz_Gol, 1) == 5)
+                break;
         }
         ASSERT_NE(e, nullptr) << "the locomotive was uncoupled";
         EXPECT_EQ(e->Vid, 5);
@@ -764,6 +768,95 @@ TEST(Langepas, TheShuntingEngineCycle) {
             EXPECT_LT(e->Do_Konca_Gol, 1000) << "at the track's far end";
             EXPECT_EQ(sim.M.Osob_Sost[13], 0);
         }
+        for (const BoxRequest& b : dialogs.shown) ADD_FAILURE() << b.text;
+        EXPECT_EQ(sim.S.defaultPause.count, 0);
+    }
+}
+
+// Parked on its track, the engine goes back out over 112 for the cars it
+// left, once the throat is clear, runs up to their front and couples on:
+// the cars leave as an empty even freight train towards Нижневартовск-I,
+// from where the train that brought them stood, and stand their stop at
+// their origin first.  Nothing is left on the tracks or on 112.
+TEST(Langepas, TheEngineTakesTheCarsOutAsATrain) {
+    enum class Pomeha { Net, PoezdNaPodhode, ZadanieGorloviny };
+    for (Pomeha pomeha : {Pomeha::Net, Pomeha::PoezdNaPodhode, Pomeha::ZadanieGorloviny}) {
+        SCOPED_TRACE(pomeha == Pomeha::Net              ? "the way free"
+                     : pomeha == Pomeha::PoezdNaPodhode ? "an odd movement on stretch 4 next to the station"
+                                                        : "a task of the throat towards stretch 4");
+        Sim sim;
+        RecordingDialogs dialogs;
+        ASSERT_TRUE(NachatProgon(sim, dialogs));
+        testing::ProverkaVstroennogo proverka(sim);
+        testing::NovyiPoezd n;
+        n.vid = 1;
+        n.napr = 0;
+        n.sekz = 114;
+        n.nomer = 2012;
+        n.sostav = 60;
+        n.do_konca = 300;
+        n.polog = 8406500 - 300;
+        n.st_otpr = 19;
+        n.st_nazn = 5;
+        TRec_Poezd& t = testing::PostavitPoezd(sim, n);
+        const int dlina = t.Dlina;
+        t.Stoyanka = 890;
+        t.Treb_Stoyanka = 20000;
+        const TRec_Poezd* e = nullptr;
+        const TRec_Poezd* novyi = nullptr;
+        int stoyal = 0;         // seconds the parked engine stood with the throat taken
+        bool pomeha_est = false;
+        for (long long i = 0; i < 60LL * 60 * 10 && !novyi; ++i) {
+            Takt(sim);
+            if (!e && t.Vid == 6) e = &sim.M.Poezd.GetItem(static_cast<long long>(sim.M.Poezd.Count()) - 1);
+            const bool stoit = e && e->Napr == 1 && e->Skor == 0 && Stanz_Put_Sekz(sim, e->Sekz_Gol, 1) == 5 &&
+                               e->Sekz_Gol != 114;
+            if (pomeha != Pomeha::Net && stoit && e->Stoyanka == 30 && !pomeha_est) {
+                if (pomeha == Pomeha::PoezdNaPodhode) UstSostSekz(sim, 109, kSekzZanNechet);
+                if (pomeha == Pomeha::ZadanieGorloviny) testing::Zadanie(sim, 10, 3, 0);
+                pomeha_est = true;
+            }
+            if (pomeha_est && sim.Clock.Desyat_Sek == 0) {
+                ASSERT_TRUE(stoit) << "the engine left while the throat was taken";
+                if (++stoyal == 600) {
+                    if (pomeha == Pomeha::PoezdNaPodhode) UstSostSekz(sim, 109, kSekzSvobodna);
+                    if (pomeha == Pomeha::ZadanieGorloviny) sim.M.Zadan_DSP.GetItem(10).Put = 0;
+                    pomeha_est = false;
+                }
+            }
+            for (std::size_t k = 0; k < sim.M.Poezd.Count(); ++k) {
+                const TRec_Poezd& r = sim.M.Poezd.GetItem(static_cast<long long>(k));
+                if (r.Vid == 1 && &r != &t) novyi = &r;
+            }
+            if (sim.Clock.Desyat_Sek == 0 && sim.Clock.Sek % 5 == 0 && !pomeha_est) {
+                const std::string f = proverka.Proverit();
+                ASSERT_TRUE(f.empty()) << f;
+            }
+        }
+        ASSERT_NE(novyi, nullptr) << "the cars never left as a train; the engine is at "
+                                  << (e ? e->Sekz_Gol : 0);
+        if (pomeha != Pomeha::Net) { EXPECT_EQ(stoyal, 600); }
+        ASSERT_EQ(sim.M.Poezd.Count(), 1u) << "the cars or the engine are left";
+        const TRec_Poezd& p = *novyi;
+        EXPECT_EQ(p.Napr, 0);
+        EXPECT_EQ(p.Nomer % 2, 0) << "an even number";
+        EXPECT_NE(p.Nomer, 2012);
+        EXPECT_EQ(p.St_Otpr, 5);
+        EXPECT_EQ(p.St_Nazn, 1);
+        EXPECT_EQ(p.Tip, 1) << "empty";
+        EXPECT_EQ(p.Sekz_Gol, 114);
+        EXPECT_EQ(p.Sekz_Hv, 114);
+        EXPECT_EQ(p.Do_Konca_Gol, 300) << "where the train that brought the cars stood";
+        EXPECT_EQ(p.Dlina, dlina);
+        EXPECT_EQ(p.Polog, 8406500 - 300);
+        for (int s : {112, 119, 120, 121, 122}) EXPECT_EQ(sim.M.Sekziya.GetItem(s).Sost, 0) << "section " << s;
+        EXPECT_EQ(sim.M.Sekziya.GetItem(114).Sost, 1);
+        EXPECT_EQ(sim.M.Sekziya.GetItem(114).Manevr, 0);
+        // Its first standing second: the stop of a freight train at its origin.
+        for (int i = 0; i < 20; ++i) Takt(sim);
+        EXPECT_GE(p.Treb_Stoyanka, 120 * 60);
+        EXPECT_LT(p.Treb_Stoyanka, 180 * 60);
+        EXPECT_EQ(proverka.Proverit(), "");
         for (const BoxRequest& b : dialogs.shown) ADD_FAILURE() << b.text;
         EXPECT_EQ(sim.S.defaultPause.count, 0);
     }

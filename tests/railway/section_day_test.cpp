@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -45,6 +46,12 @@ std::vector<std::uint32_t> Seeds() {
         for (std::uint32_t s = a; s <= b; ++s) v.push_back(s);
     }
     return v;
+}
+
+// The days of the several-day run: 3, or MOLK_SECTION_DAYS by hand.
+int Dney() {
+    const char* e = std::getenv("MOLK_SECTION_DAYS");
+    return e && *e ? std::max(1, std::atoi(e)) : 3;
 }
 
 bool SFormirovaniem() {
@@ -231,46 +238,83 @@ int Svobodnyh(const Sim& sim, int st) {
     return n;
 }
 
-// Three days with the scripted dispatcher: Мегион and Лангепас never fill
-// up, and Лангепас's shunting engine goes through its whole cycle each day
-// (off the cars onto 112, turned round, onto a free track of the station).
+// Free tracks of a station for trains (categories 1 to 4).
+int SvobodnyhDlyaPoezdov(const Sim& sim, int st) {
+    const DataFile& f = sim.M.Data;
+    int n = 0;
+    for (std::size_t r = f.Start(Block::Data_Put); r < f.ValueCount && f.W(r) != 0xFFFF; r += 7)
+        if (f.W(r + 3) == st && f.W(r + 5) >= 1 && f.W(r + 5) <= 4 && sim.M.Sekziya.GetItem(f.W(r)).Sost == 0) ++n;
+    return n;
+}
+
+// Three days (or MOLK_SECTION_DAYS) with the scripted dispatcher: Мегион
+// and Лангепас never fill up, and Лангепас's shunting engine goes through
+// its whole cycle each day (off the cars onto 112, turned round, onto a
+// free track of the station) and takes the cars back out as a train.  Each
+// day's trains leaving the section and the fewest free train tracks of
+// Лангепас are printed.
 void TriDnya(std::uint32_t seed) {
     Progon p(seed);
     Sim& sim = p.sim;
     testing::Dispetcher d(sim);
     ASSERT_TRUE(p.zagrujen);
+    const int dney = Dney();
     std::map<const TRec_Poezd*, int> cikl;  // engine -> 1 on 112, 2 turned there, 3 standing on a track of Лангепас
+    int polnyh = 0;                         // cycles done
+    std::set<std::pair<const TRec_Poezd*, int>> vyvezeno;  // trains formed at Лангепас of the cars
     int min_megion = 99, min_langepas = 99;
-    const bool proshlo = SDispetcherom(sim, d, 72LL * 3600 * 10, 600, [&] {
+    std::vector<int> dnem_langepas(static_cast<std::size_t>(dney), 99);
+    const bool proshlo = SDispetcherom(sim, d, dney * 24LL * 3600 * 10, 600, [&] {
         if (sim.Clock.Desyat_Sek != 0) return false;
+        std::set<const TRec_Poezd*> est;
         for (std::size_t k = 0; k < sim.M.Poezd.Count(); ++k) {
             const TRec_Poezd& t = sim.M.Poezd.GetItem(static_cast<long long>(k));
+            if (t.Vid == 1 && t.St_Otpr == 5) vyvezeno.insert({&t, t.Nomer});
             if (t.Vid != 5 || t.Dlina != 360) continue;
+            est.insert(&t);
             int& c = cikl[&t];
             if (c == 0 && t.Sekz_Gol == 112 && t.Napr == 0) c = 1;
             if (c == 1 && t.Sekz_Gol == 112 && t.Napr == 1) c = 2;
-            if (c == 2 && t.Skor == 0 && t.Stoyanka > 60 && Stanz_Put_Sekz(sim, t.Sekz_Gol, 1) == 5) c = 3;
+            if (c == 2 && t.Skor == 0 && t.Stoyanka > 60 && Stanz_Put_Sekz(sim, t.Sekz_Gol, 1) == 5) {
+                c = 3;
+                ++polnyh;
+            }
         }
+        // An engine that has coupled onto its cars is gone; its record's
+        // place may be taken by a new one.
+        for (auto it = cikl.begin(); it != cikl.end();) it = est.count(it->first) ? std::next(it) : cikl.erase(it);
         if (d.sekund % 600 == 0) {
             min_megion = std::min(min_megion, Svobodnyh(sim, 3));
             min_langepas = std::min(min_langepas, Svobodnyh(sim, 5));
+            int& den = dnem_langepas[static_cast<std::size_t>(std::min(dney - 1, d.sekund / 86400))];
+            den = std::min(den, SvobodnyhDlyaPoezdov(sim, 5));
         }
         return false;
     });
     ASSERT_TRUE(proshlo);
-    int polnyh = 0;
-    for (const auto& [t, c] : cikl) polnyh += c == 3;
-    EXPECT_GE(polnyh, 3) << "one engine a day goes through its cycle";
+    EXPECT_GE(polnyh, dney) << "one engine a day goes through its cycle";
+    EXPECT_GE(static_cast<int>(vyvezeno.size()), dney) << "the cars taken out as a train each day";
+    int vagonov = 0;
+    for (std::size_t k = 0; k < sim.M.Poezd.Count(); ++k) vagonov += sim.M.Poezd.GetItem(static_cast<long long>(k)).Vid == 6;
+    EXPECT_LE(vagonov, 1) << "cars left standing";
     EXPECT_GE(min_megion, 1) << "Мегион filled up";
     EXPECT_GE(min_langepas, 1) << "Лангепас filled up";
     BezOshibok(sim, d);
-    const Itog r = Podschet(d, 72 * 3600, DolsheNelzya(seed));
+    const Itog r = Podschet(d, dney * 24 * 3600, DolsheNelzya(seed));
     EXPECT_EQ(r.dolgo, 0) << "trains that stood too long; the longest " << r.dolshe << " s, "
                           << r.kto_dolshe;
-    std::cout << "[ three days, seed " << seed << " ] trains entered " << r.voshlo << ", left " << r.vyshlo
-              << ", uncoupled " << r.otcepleno << "; engine cycles " << polnyh << "; fewest free tracks: Мегион "
+    std::vector<int> vyshlo(static_cast<std::size_t>(dney), 0);
+    for (const auto& u : d.Ushedshie())
+        if (u.vyshel && u.vyhod_sek >= 0 && u.vyhod_sek < dney * 86400) ++vyshlo[static_cast<std::size_t>(u.vyhod_sek / 86400)];
+    std::cout << "[ " << dney << " days, seed " << seed << " ] trains entered " << r.voshlo << ", left " << r.vyshlo
+              << ", uncoupled " << r.otcepleno << "; engine cycles " << polnyh << ", trains of the cars "
+              << vyvezeno.size() << "; fewest free tracks: Мегион "
               << min_megion << ", Лангепас " << min_langepas << "; longest wait " << r.dolshe << " s ("
-              << r.kto_dolshe << ")\n";
+              << r.kto_dolshe << ")\n  by day, trains leaving the section:";
+    for (int v : vyshlo) std::cout << " " << v;
+    std::cout << "\n  by day, fewest free train tracks at Лангепас:";
+    for (int v : dnem_langepas) std::cout << " " << v;
+    std::cout << "\n";
 }
 
 TEST(SectionDay, ThreeDaysWithTheScriptedDispatcher) { PoSeedam(TriDnya); }
