@@ -52,6 +52,8 @@ TEST(AvtoDSP, ReceptionThroughEachThroat) {
          [](Sim& s) { UstSostSekz(s, 1, kSekzZamknuta); }, false, {}, 270, {{0, 1}, {9, 0}}},
         {"Нижневартовск-I out of the near dead end", kSlotNVTupik15, 3, 1, 15, {}, nullptr, true, {16, 3}, 607,
          {{8, 3}, {9, 104}}},
+        {"... not while the joint 16 is occupied, whose group is left as it is", kSlotNVTupik15, 3, 1, 15,
+         {{9, 101}}, [](Sim& s) { UstSostSekz(s, 16, kSekzZanChet); }, false, {}, 607, {{8, 0}, {9, 101}}},
         {"Сургут onto track 104", kSlotSurgut1, 104, 0, 311, {}, nullptr, true, {310, 303}, 611, {{5, 104}, {7, 1}}},
         {"Сургут onto track 102 over 313: not while 313 is taken", kSlotSurgut1, 102, 0, 311, {{6, 102}},
          [](Sim& s) { UstSostSekz(s, 313, kSekzZamknuta); }, false, {}, 611, {{6, 102}, {7, 1}}},

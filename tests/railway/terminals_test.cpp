@@ -252,6 +252,115 @@ TEST(Terminals, TheAnswerIsActedOnOnlyIfTheTrackIsStillFree) {
     EXPECT_EQ(z.Slot(5).Put, 107);
 }
 
+// Steps go on under Сургут's question, the terminals' own among them: they
+// leave the decision alone (the entry is neither counted down nor asked
+// about again while the box is open), and the answer is acted on when it
+// closes: OK gives the proposed track, Cancel keeps the refusal; a train
+// that has left the entry meanwhile gets nothing and the entry is looked
+// at anew.
+TEST(Terminals, StepsUnderSurgutsQuestionLeaveTheDecisionToTheAnswer) {
+    enum class Pod { Nichego, UshelSVhoda };
+    struct Case {
+        const char* what;
+        bool otvet;
+        Pod pod;
+        int put;          // expected task, 0 none
+        int taimer_avto;  // expected entry countdown after the box
+    };
+    const Case cases[] = {
+        {"OK", true, Pod::Nichego, 102, 0},
+        {"Cancel", false, Pod::Nichego, 0, kTerminalOtkaz},
+        {"OK, the train taken off the entry meanwhile", true, Pod::UshelSVhoda, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Terminal t;
+        t.korobki.otvet = c.otvet;
+        t.Poezd(1, 0, 311, 2002, 19, 1);
+        int glubina = 0;
+        t.korobki.pod_korobkoi = [&] {
+            if (glubina > 0) return;
+            ++glubina;
+            for (int s = 0; s < 30; ++s) t.Sekunda();
+            if (c.pod == Pod::UshelSVhoda) {
+                t.sim.M.Poezd.Delete(t.sim.M.Poezd.Count() - 1);
+                UstSostSekz(t.sim, 311, kSekzSvobodna);
+            }
+            EXPECT_EQ(t.Slot(5).Taimer_Avto, kTerminalReshenie) << "the decision changed under the box";
+            --glubina;
+        };
+        ASSERT_EQ(t.DoKorobki(20), 5);
+        ASSERT_EQ(t.korobki.shown.size(), 1u) << "asked again under the box: " << t.korobki.shown.back().text;
+        EXPECT_EQ(t.korobki.shown[0].text, "Диспетчер, 2002-й на I-м пути по Сургуту, принимаю " + t.Na(102));
+        EXPECT_EQ(t.Slot(5).Put, c.put);
+        EXPECT_EQ(t.Slot(5).Taimer_Avto, c.taimer_avto);
+        if (c.put != 0) {
+            EXPECT_EQ(t.Slot(5).Chetnost, 0);
+        }
+        t.korobki.pod_korobkoi = nullptr;
+        for (int s = 0; s < 30; ++s) t.Sekunda();
+        EXPECT_EQ(t.korobki.shown.size(), 1u) << "asked again after the box";
+    }
+}
+
+// The sweep goes over every train of the list in its own tenth of the
+// second, whatever the trains before it came to: a train uncoupled at the
+// end of its run, the required stops cleared away from the destination, the
+// exits of the terminals for a freight train, a light engine and a
+// passenger train; shunting engines and standing cars are left alone.
+TEST(Terminals, TheSweepTakesEveryTrainInItsPhase) {
+    Terminal t;
+    struct Sluchai {
+        const char* what;
+        int vid, napr, sekz, nomer, st_nazn, faza;
+        int stoyal, treb;
+        std::function<bool(Terminal&, const TRec_Poezd&)> sdelano;  // what the sweep did
+    };
+    const Sluchai poezda[] = {
+        {"a freight train at the end of its run at Лангепас", 1, 0, 114, 2012, 5, 1, 901, 20000,
+         [](Terminal&, const TRec_Poezd& p) { return p.Vid == 6; }},
+        {"a freight train at Ульт-Ягун on its way, in the tenth of that uncoupling", 1, 1, 189, 2003, 12, 1, 61, 60,
+         [](Terminal&, const TRec_Poezd& p) { return p.Treb_Stoyanka == 0; }},
+        {"a freight train at Лангепас on its way", 1, 1, 116, 2001, 12, 3, 61, 60,
+         [](Terminal&, const TRec_Poezd& p) { return p.Treb_Stoyanka == 0; }},
+        {"a light engine at Сургут, sent out over 313", 4, 1, 304, 4001, 12, 5, 61, 60,
+         [](Terminal& s, const TRec_Poezd& p) { return p.Treb_Stoyanka == 0 && s.sim.M.Lamp.GetItem(612).Sost == 3; }},
+        {"a passenger train at its end at Нижневартовск-I, out to the far dead end", 2, 0, 10, 602, 1, 7, 61, 60,
+         [](Terminal& s, const TRec_Poezd& p) { return p.Treb_Stoyanka == 0 && s.sim.M.Lamp.GetItem(606).Sost == 3; }},
+        {"a suburban train at Мегион on its way", 3, 1, 73, 961, 12, 9, 61, 60,
+         [](Terminal&, const TRec_Poezd& p) { return p.Treb_Stoyanka == 0; }},
+    };
+    std::vector<TRec_Poezd*> p;
+    for (const Sluchai& c : poezda) {
+        TRec_Poezd& r = t.Poezd(c.vid, c.napr, c.sekz, c.nomer, 7, c.st_nazn, 10);
+        r.Faza = static_cast<std::uint8_t>(c.faza);
+        r.Stoyanka = static_cast<std::uint16_t>(c.stoyal);
+        r.Treb_Stoyanka = static_cast<std::uint16_t>(c.treb);
+        p.push_back(&r);
+    }
+    // A shunting engine and standing cars whose stops would be over.
+    TRec_Poezd& manevr = t.Poezd(1, 1, 118, 9001, 7, 12, 10);
+    manevr.Vid = 5;
+    TRec_Poezd& vagony = t.Poezd(1, 0, 117, 2014, 7, 5, 10);
+    vagony.Vid = 6;
+    for (TRec_Poezd* r : {&manevr, &vagony}) {
+        r->Faza = 3;
+        r->Stoyanka = 5000;
+        r->Treb_Stoyanka = 60;
+    }
+    const std::size_t bylo = t.sim.M.Poezd.Count();
+    for (int k = 0; k < 10; ++k) {
+        t.sim.Clock.Desyat_Sek = k;
+        Konci_Uchastka(t.sim);
+        for (std::size_t i = 0; i < p.size(); ++i)
+            EXPECT_EQ(poezda[i].sdelano(t, *p[i]), poezda[i].faza <= k) << poezda[i].what << ", tenth " << k;
+    }
+    EXPECT_EQ(t.sim.M.Poezd.Count(), bylo + 1) << "one locomotive uncoupled";
+    EXPECT_EQ(manevr.Treb_Stoyanka, 60) << "a shunting engine is no train of the sweep";
+    EXPECT_EQ(vagony.Treb_Stoyanka, 60) << "standing cars are no train of the sweep";
+    EXPECT_TRUE(t.korobki.shown.empty());
+}
+
 // The sweep over trains whose required stop is over: at a station that is
 // not its destination the stop is cleared; at Сургут an odd train (or one
 // that ends there, turned round first) and at Нижневартовск-I one that ends
