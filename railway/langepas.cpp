@@ -59,6 +59,16 @@ TRec_Poezd* VagonyJdut(Sim& sim) {
     return nullptr;
 }
 
+// Standing cars with their head on section s, wherever they are in the list
+// (an engine coming up to them may come before them), or null.
+TRec_Poezd* VagonyNa(Sim& sim, unsigned s) {
+    for (std::size_t i = 0; i < sim.M.Poezd.Count(); ++i) {
+        TRec_Poezd& v = sim.M.Poezd.GetItem(static_cast<long long>(i));
+        if (v.Vid == 6 && v.Sekz_Gol == s) return &v;
+    }
+    return nullptr;
+}
+
 // The throat 112 may be used for a move: no train coming in over stretch 4
 // next to the station, the entry 111 and 112 itself free, no task of the
 // throat's slot.
@@ -118,9 +128,8 @@ void Na112(Sim& sim, TRec_Poezd& t) {
 void NaSvoemPuti(Sim& sim, TRec_Poezd& t) {
     const unsigned gol = t.Sekz_Gol;
     // Come up to the front of cars: coupled on, they leave as a train.
-    const long long iv = Find_Gol(sim.M, static_cast<std::uint16_t>(gol), 1);
-    if (iv >= 0) {
-        TRec_Poezd& v = sim.M.Poezd.GetItem(iv);
+    if (TRec_Poezd* vagony = VagonyNa(sim, gol)) {
+        TRec_Poezd& v = *vagony;
         if (v.Napr == 0 && v.Sekz_Hv == gol && t.Polog + 100 >= v.Polog) {
             // Unloaded: an empty consist, weighed as formation weighs one.
             v.Tip = kPorojnii;

@@ -8,6 +8,7 @@
 #include "railway/sim.h"
 #include "railway/step.h"
 #include "railway/topology.h"
+#include "railway/turnaround.h"
 
 #include "builtin_ways.h"
 #include "section_checks.h"
@@ -860,6 +861,72 @@ TEST(Langepas, TheEngineTakesTheCarsOutAsATrain) {
         for (const BoxRequest& b : dialogs.shown) ADD_FAILURE() << b.text;
         EXPECT_EQ(sim.S.defaultPause.count, 0);
     }
+}
+
+// An engine parked from before and a train that ends its run now: one of
+// the two engines takes the cars out and the other parks; the parked one
+// never goes for cars whose own engine still stands with them, so the two
+// never meet on a track or on 112.
+TEST(Langepas, TwoEnginesNeverMeet) {
+    Sim sim;
+    RecordingDialogs dialogs;
+    ASSERT_TRUE(NachatProgon(sim, dialogs));
+    testing::ProverkaVstroennogo proverka(sim);
+    // Parked at the far end of track 9 (section 121, km 839.600 - 840.650).
+    TRec_Poezd& staryi = testing::PostavitRuchnoi(sim, {5, 1, 121, 50, 121, 410, 360, 0}, 0);
+    staryi.Polog = 8396000 + 50;
+    staryi.Skor_Max = 167;
+    staryi.Tip = kTipOtcep;
+    staryi.Stoyanka = 1000;
+    testing::NovyiPoezd n;
+    n.vid = 1;
+    n.napr = 0;
+    n.sekz = 114;
+    n.nomer = 2012;
+    n.sostav = 60;
+    n.do_konca = 300;
+    n.polog = 8406500 - 300;
+    n.st_otpr = 19;
+    n.st_nazn = 5;
+    TRec_Poezd& t = testing::PostavitPoezd(sim, n);
+    t.Stoyanka = 890;
+    t.Treb_Stoyanka = 20000;
+    bool vyvezeny = false;
+    for (long long i = 0; i < 60LL * 60 * 10 && !vyvezeny; ++i) {
+        Takt(sim);
+        if (sim.Clock.Desyat_Sek != 0) continue;
+        // No two records on one section of the station's tracks or its throat
+        // but the cars and the engine that comes up to them.
+        for (int s : {112, 114, 119, 120, 121, 122}) {
+            int zdes = 0, vagony = 0;
+            for (std::size_t k = 0; k < sim.M.Poezd.Count(); ++k) {
+                const TRec_Poezd& r = sim.M.Poezd.GetItem(static_cast<long long>(k));
+                if (r.Sekz_Gol != s && r.Sekz_Hv != s) continue;
+                ++zdes;
+                vagony += r.Vid == 6;
+            }
+            ASSERT_LE(zdes - vagony, 1) << "two engines on section " << s;
+        }
+        if (sim.Clock.Sek % 5 == 0) {
+            const std::string f = proverka.Proverit();
+            ASSERT_TRUE(f.empty()) << f;
+        }
+        for (std::size_t k = 0; k < sim.M.Poezd.Count(); ++k) {
+            const TRec_Poezd& r = sim.M.Poezd.GetItem(static_cast<long long>(k));
+            vyvezeny = vyvezeny || (r.Vid == 1 && r.St_Otpr == 5);
+        }
+    }
+    ASSERT_TRUE(vyvezeny) << "the cars never left";
+    int dvijutsya = 0, vagonov = 0;
+    for (std::size_t k = 0; k < sim.M.Poezd.Count(); ++k) {
+        const TRec_Poezd& r = sim.M.Poezd.GetItem(static_cast<long long>(k));
+        dvijutsya += r.Vid == 5;
+        vagonov += r.Vid == 6;
+    }
+    EXPECT_EQ(dvijutsya, 1) << "one engine is left";
+    EXPECT_EQ(vagonov, 0);
+    for (const BoxRequest& b : dialogs.shown) ADD_FAILURE() << b.text;
+    EXPECT_EQ(sim.S.defaultPause.count, 0);
 }
 
 // With any other data set neither part does anything.
