@@ -694,6 +694,26 @@ TEST(Ingyagun, NoTrainsSentTowardsEachOtherOverStretch13) {
     }
 }
 
+// The even freight train 2012 of 60 cars at the end of its run at Лангепас,
+// standing on track 2 (section 114) 30 m short of its end towards 112, ten
+// seconds before its locomotive is uncoupled.
+TRec_Poezd& KonchaetVLangepase(Sim& sim) {
+    testing::NovyiPoezd n;
+    n.vid = 1;
+    n.napr = 0;
+    n.sekz = 114;
+    n.nomer = 2012;
+    n.sostav = 60;
+    n.do_konca = 300;
+    n.polog = 8406500 - 300;
+    n.st_otpr = 19;
+    n.st_nazn = 5;
+    TRec_Poezd& t = testing::PostavitPoezd(sim, n);
+    t.Stoyanka = 890;
+    t.Treb_Stoyanka = 20000;
+    return t;
+}
+
 // Лангепас's shunting engine: uncoupled from a freight train that ends its
 // run there, it runs off the cars onto 112, is given a free engine track,
 // turns round two minutes later and runs onto that track; the cars stay
@@ -707,19 +727,7 @@ TEST(Langepas, TheShuntingEngineCycle) {
         RecordingDialogs dialogs;
         ASSERT_TRUE(NachatProgon(sim, dialogs));
         testing::ProverkaVstroennogo proverka(sim);
-        testing::NovyiPoezd n;
-        n.vid = 1;
-        n.napr = 0;
-        n.sekz = 114;
-        n.nomer = 2012;
-        n.sostav = 60;
-        n.do_konca = 300;
-        n.polog = 8406500 - 300;
-        n.st_otpr = 19;
-        n.st_nazn = 5;
-        TRec_Poezd& t = testing::PostavitPoezd(sim, n);
-        t.Stoyanka = 890;
-        t.Treb_Stoyanka = 20000;
+        TRec_Poezd& t = KonchaetVLangepase(sim);
         if (pomeha) UstSostSekz(sim, 109, kSekzZanNechet);
         if (net_puti) {
             // Every track of Лангепас but the engine's way out is taken.
@@ -789,20 +797,8 @@ TEST(Langepas, TheEngineTakesTheCarsOutAsATrain) {
         RecordingDialogs dialogs;
         ASSERT_TRUE(NachatProgon(sim, dialogs));
         testing::ProverkaVstroennogo proverka(sim);
-        testing::NovyiPoezd n;
-        n.vid = 1;
-        n.napr = 0;
-        n.sekz = 114;
-        n.nomer = 2012;
-        n.sostav = 60;
-        n.do_konca = 300;
-        n.polog = 8406500 - 300;
-        n.st_otpr = 19;
-        n.st_nazn = 5;
-        TRec_Poezd& t = testing::PostavitPoezd(sim, n);
+        TRec_Poezd& t = KonchaetVLangepase(sim);
         const int dlina = t.Dlina;
-        t.Stoyanka = 890;
-        t.Treb_Stoyanka = 20000;
         const TRec_Poezd* e = nullptr;
         const TRec_Poezd* novyi = nullptr;
         int stoyal = 0;         // seconds the parked engine stood with the throat taken
@@ -878,19 +874,7 @@ TEST(Langepas, TwoEnginesNeverMeet) {
     staryi.Skor_Max = 167;
     staryi.Tip = kTipOtcep;
     staryi.Stoyanka = 1000;
-    testing::NovyiPoezd n;
-    n.vid = 1;
-    n.napr = 0;
-    n.sekz = 114;
-    n.nomer = 2012;
-    n.sostav = 60;
-    n.do_konca = 300;
-    n.polog = 8406500 - 300;
-    n.st_otpr = 19;
-    n.st_nazn = 5;
-    TRec_Poezd& t = testing::PostavitPoezd(sim, n);
-    t.Stoyanka = 890;
-    t.Treb_Stoyanka = 20000;
+    KonchaetVLangepase(sim);
     bool vyvezeny = false;
     for (long long i = 0; i < 60LL * 60 * 10 && !vyvezeny; ++i) {
         Takt(sim);
