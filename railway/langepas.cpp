@@ -1,7 +1,7 @@
 // The shunting engine of Лангепас (station 5).  A freight train that ends
 // its run there has its locomotive uncoupled (terminals.cpp); the engine
 // runs off the cars onto the throat section 112, is given a free track
-// (the engine sidings 7 to 10 first), turns round there after two minutes
+// (the engines' tracks 7 to 10 first), turns round there after two minutes
 // and runs onto that track.
 //
 // Left at that, every such train would leave its cars on a track of the
