@@ -1147,7 +1147,9 @@ namespace {
 // The program's own timetable and plan readers take the blocks as written:
 // every block ends, every thread's scheduled times are found by the
 // stop-time look-up, every plan row runs on some day of the year without a
-// data error.
+// data error.  A light engine's thread stands among the freight threads,
+// where the normative graph colours the numbers 4301 to 4399; the look-up
+// gives light engines the stations' own stops, not the thread's.
 TEST_F(BuiltinSection, TimetableAndPlanReadByTheProgram) {
     const DataFile& f = M().Data;
     EXPECT_TRUE(ProvKonecGrafov(f));
@@ -1158,6 +1160,10 @@ TEST_F(BuiltinSection, TimetableAndPlanReadByTheProgram) {
             for (int number : rec.Nomera) {
                 if (number == 0) continue;
                 const int kind = Vid_Po_Nomeru(number);
+                if (kind == 4) {
+                    EXPECT_EQ(BlokGrafa(1, number), b) << "light engine " << number;
+                    continue;
+                }
                 EXPECT_EQ(BlokGrafa(kind, number), b) << "train " << number;
                 for (std::size_t k = 0; k < rec.Kol_Ostanovok; ++k) {
                     const GrafOstanovka o = rec.Ostanovka(f, k);
@@ -1672,6 +1678,32 @@ TEST(BuiltinSectionRun, EveryReceptionTheDialogOffersAtNizhnevartovskEndsOnItsTr
         }
     }
     EXPECT_EQ(prinyato, 10 * 3);
+}
+
+}  // namespace
+}  // namespace railway
+
+#include "railway/graph_sheet.h"
+#include "railway/normative_threads.h"
+#include "railway/raster.h"
+
+#include "graph_canvas_fixture.h"
+
+namespace railway {
+namespace {
+
+// The normative graph of the built-in section draws freight threads in
+// every colour of the number classes: black up to 3000, teal from 3001,
+// purple for 4301 to 4399, olive from 5101.
+TEST_F(BuiltinSection, FreightThreadsInEveryColourOfTheNormativeGraph) {
+    const GrafList g(M().Data);
+    testing::ZapisHolst h(kShirinaLista, g.VisotaGDP());
+    Ris_Nit_GDP(S(), g, h, 2);
+    Ris_Nit_GDP(S(), g, h, 3);
+    EXPECT_TRUE(dialogs_->shown.empty()) << Messages();
+    std::set<std::uint8_t> cveta;
+    for (const auto& l : h.linii) cveta.insert(l.cvet);
+    EXPECT_EQ(cveta, (std::set<std::uint8_t>{kVgaBlack, kVgaTeal, kVgaPurple, kVgaOlive}));
 }
 
 }  // namespace
