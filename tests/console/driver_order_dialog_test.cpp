@@ -148,20 +148,30 @@ TEST(DriverOrderDialog, ShuntingEnginesOnlyAndNothingNear) {
     EXPECT_FALSE(p.dlg->Panel_Poezd->isVisible());
 }
 
-// The listed train leaves the line while the dialog stays open: OK refuses
-// instead of writing into the freed record.
+// The listed train leaves the line, or is turned round into another train
+// in its record, while the dialog stays open: OK refuses instead of writing
+// into the freed record or ordering the other train.
 TEST(DriverOrderDialog, TrainLeftWhileTheDialogWasOpen) {
-    Pult p;
-    ASSERT_TRUE(p.loaded);
-    p.Poezd(2, 601, kPered2);
-    p.dlg->Pokazat(2);
-    ASSERT_EQ(p.Spisok().size(), 1);
-    p.sim.M.Poezd.Delete(0);
-    p.dlg->ComboBox_Stanz->setCurrentIndex(2);
-    p.dlg->Button_OK->click();
-    ASSERT_EQ(p.dialogs.shown.size(), 1u);
-    EXPECT_EQ(p.dialogs.shown[0].text, "Поезда №601 больше нет на участке.");
-    EXPECT_EQ(p.sim.Nom_Prikaza, 0);
+    for (const bool drugoi : {false, true}) {
+        SCOPED_TRACE(drugoi ? "turned round into 602" : "left the line");
+        Pult p;
+        ASSERT_TRUE(p.loaded);
+        p.Poezd(2, 601, kPered2);
+        p.dlg->Pokazat(2);
+        ASSERT_EQ(p.Spisok().size(), 1);
+        if (drugoi)
+            p.sim.M.Poezd.GetItem(0).Nomer = 602;
+        else
+            p.sim.M.Poezd.Delete(0);
+        p.dlg->ComboBox_Stanz->setCurrentIndex(2);
+        p.dlg->Button_OK->click();
+        ASSERT_EQ(p.dialogs.shown.size(), 1u);
+        EXPECT_EQ(p.dialogs.shown[0].text, "Поезда №601 больше нет на участке.");
+        EXPECT_EQ(p.sim.Nom_Prikaza, 0);
+        if (drugoi) {
+            EXPECT_EQ(p.sim.M.Poezd.GetItem(0).St_Ostanovki, 0);
+        }
+    }
 }
 
 // Active, the dialog takes Esc, Tab and the grave-accent key from the main

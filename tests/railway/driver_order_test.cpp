@@ -1,12 +1,17 @@
 // Orders to drivers at a station without a duty officer, on the built-in
 // section: the trains listed near a station, every refusal of the order in
 // its order, the radio conversation with its numbered written order, the
-// stop moved, and a train that leaves the line while a radio box is open.
+// stop moved, a train that leaves the line or becomes another train while a
+// radio box is open, and one order given to a timetable train of the
+// built-in section as it runs, which then stops where the order says.
 #include "railway/driver_order.h"
 #include "railway/clock.h"
+#include "railway/step.h"
 #include "railway/texts.h"
+#include "railway/topology.h"
 
 #include "builtin_fixture.h"
+#include "scripted_dispatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -178,25 +183,30 @@ TEST(DriverOrder, RadioConversationWithTheNumberedOrder) {
 }
 
 // The train is taken from the list made when the dialog was shown: one
-// that has left the line since, become standing cars, or left while a
-// radio box was open is refused and nothing is written to freed memory.
+// that has left the line since, become standing cars, turned round into
+// another train in the same record, or done so while a radio box was open
+// is refused and nothing is written to freed memory or to the other train.
 // The order number is spent once the order has been dictated.
 TEST(DriverOrder, TrainGoneBeforeOrDuringTheOrder) {
+    enum Kak { Ushel, Stoyashie, Drugoi };  // left the line; standing cars; another number
     struct Sluchai {
         const char* chto;
-        int k;              // the box open when the train leaves; -1 before OK
-        bool stoyashie;     // it becomes standing cars instead of leaving
+        int k;              // the box open when the train goes; -1 before OK
+        Kak kak;
         int korobok;        // boxes shown, the refusal included
         int nom_prikaza;
     };
     const Sluchai sl[] = {
-        {"left before OK", -1, false, 1, 7},
-        {"standing cars before OK", -1, true, 1, 7},
-        {"left under the call", 0, false, 2, 7},
-        {"left under the driver's answer", 1, false, 3, 7},
-        {"left under the dictation", 2, false, 4, 8},
-        {"cut off under the repetition", 3, true, 5, 8},
-        {"left under the last box", 4, false, 6, 8},
+        {"left before OK", -1, Ushel, 1, 7},
+        {"standing cars before OK", -1, Stoyashie, 1, 7},
+        {"turned round into another train before OK", -1, Drugoi, 1, 7},
+        {"left under the call", 0, Ushel, 2, 7},
+        {"left under the driver's answer", 1, Ushel, 3, 7},
+        {"turned round under the driver's answer", 1, Drugoi, 3, 7},
+        {"left under the dictation", 2, Ushel, 4, 8},
+        {"cut off under the repetition", 3, Stoyashie, 5, 8},
+        {"turned round under the last box", 4, Drugoi, 6, 8},
+        {"left under the last box", 4, Ushel, 6, 8},
     };
     for (const Sluchai& s : sl) {
         SCOPED_TRACE(s.chto);
@@ -208,8 +218,10 @@ TEST(DriverOrder, TrainGoneBeforeOrDuringTheOrder) {
         const PoezdVSpiske v = Spisok_Poezdov(u.sim, kSt).poezda.at(0);  // 601 before 2001
         ASSERT_EQ(v.poezd, &t);
         auto uhod = [&] {
-            if (s.stoyashie)
+            if (s.kak == Stoyashie)
                 u.sim.M.Poezd.GetItem(1).Vid = 6;
+            else if (s.kak == Drugoi)
+                u.sim.M.Poezd.GetItem(1).Nomer = 602;
             else
                 u.sim.M.Poezd.Delete(1);
         };
@@ -224,9 +236,92 @@ TEST(DriverOrder, TrainGoneBeforeOrDuringTheOrder) {
         EXPECT_EQ(u.dialogs.shown.back().text, "Поезда №601 больше нет на участке.");
         EXPECT_EQ(u.dialogs.shown.back().caption, "Ошибка!");
         EXPECT_EQ(u.sim.Nom_Prikaza, s.nom_prikaza);
-        if (s.stoyashie) {
+        if (s.kak != Ushel) {
             EXPECT_EQ(u.sim.M.Poezd.GetItem(1).St_Ostanovki, 0);
+            EXPECT_EQ(u.sim.M.Poezd.GetItem(1).Treb_Stoyanka, 60);
         }
+    }
+}
+
+// The built-in section's own timetable and plan on 2 January: 614 comes
+// from Сургут with a technical stop at Почекуйка (12:19-12:21) and passes
+// Сурмятин at 12:32.  The scripted dispatcher sets the routes.  As 614
+// comes near Почекуйка the dispatcher orders its driver to make the stop at
+// Сурмятин instead: the radio conversation with order number 1, and the
+// train runs through Почекуйка and stands at Сурмятин until its time there.
+// Without the order it stops at Почекуйка and runs through Сурмятин.
+TEST(DriverOrder, AnOrderToATimetableTrainOfTheBuiltInSection) {
+    constexpr int kPochekuika = 10, kSurmyatin = 9, kVachYagun = 8;
+    for (const bool prikaz : {true, false}) {
+        SCOPED_TRACE(prikaz ? "the order given" : "no order");
+        Sim sim;
+        ASSERT_TRUE(testing::LoadBuiltinSection(sim));
+        testing::Dispetcher d(sim);
+        sim.S.defaultRandom.SetSeed(1);
+        // No delays on the approach: 614 enters on time.
+        sim.Nastroiki.Sr_Opozd_Pass = 0;
+        sim.Nastroiki.Sr_Opozd_Gruz = 0;
+        sim.Clock.Den = 2;
+        sim.Clock.Mesyac = 1;
+        UstVremya(sim.Clock, 11, 30, 0, 0);
+        StartClock(sim);
+
+        // Until 614 is listed near Почекуйка.
+        PoezdVSpiske v;
+        for (long long i = 0; i < 2 * 36000 && !v.poezd; ++i) {
+            d.Shag();
+            for (const PoezdVSpiske& p : Spisok_Poezdov(sim, kPochekuika).poezda)
+                if (p.nomer == 614) v = p;
+        }
+        ASSERT_NE(v.poezd, nullptr) << "614 never came near Почекуйка";
+        ASSERT_EQ(NaitiPoezd(sim, v)->Vid, 2);
+
+        if (prikaz) {
+            const std::size_t bylo = d.korobki.size();
+            const std::string vremya = "Время " + std::to_string(sim.Clock.Chas) + " час. " +
+                                       Dop_Sleva(std::to_string(sim.Clock.Min), "0", 2) + " мин. ";
+            ASSERT_TRUE(Prikaz_Mashinistu(sim, kPochekuika, v, kSurmyatin));
+            const std::string tekst = vremya +
+                                      "Машинисту поезда №614, приказ №1. Технологическая стоянка по Почекуйке "
+                                      "отменяется. Переносится на Сурмятин. ДНЦ ___________.";
+            const std::vector<std::string> ozhid = {"Машинист поезда №614!", "Слушаю машинист 614-го.",
+                                                    "Запишите приказ. " + tekst, "Понятно. " + tekst,
+                                                    "Верно. Выполняйте."};
+            std::vector<std::string> teksty;
+            for (std::size_t k = bylo; k < d.korobki.size(); ++k) teksty.push_back(d.korobki[k].text);
+            EXPECT_EQ(teksty, ozhid);
+            EXPECT_EQ(sim.Nom_Prikaza, 1);
+            EXPECT_EQ(NaitiPoezd(sim, v)->St_Ostanovki, kSurmyatin);
+        }
+
+        // On until its head reaches Вач - Ягун: where it stood, and when it
+        // left Сурмятин.
+        int stoyal10 = 0, stoyal9 = 0, ushel9 = -1;
+        for (long long i = 0; i < 36000; ++i) {
+            d.Shag();
+            const TRec_Poezd* t = NaitiPoezd(sim, v);
+            ASSERT_NE(t, nullptr);
+            if (sim.Clock.Desyat_Sek != 0) continue;
+            const int st = Stanz_Put_Sekz(sim, t->Sekz_Gol, 1);
+            if (st == kVachYagun) break;
+            if (t->Skor == 0) {
+                stoyal10 += st == kPochekuika;
+                stoyal9 += st == kSurmyatin;
+            } else if (st == kSurmyatin && stoyal9 > 0 && ushel9 < 0) {
+                ushel9 = 60 * sim.Clock.Chas + sim.Clock.Min;
+            }
+        }
+        if (prikaz) {
+            EXPECT_EQ(stoyal10, 0) << "614 stood at Почекуйка";
+            EXPECT_GT(stoyal9, 60) << "614 did not stop at Сурмятин";
+            EXPECT_GE(ushel9, 12 * 60 + 32) << "614 left Сурмятин before its time";
+            EXPECT_EQ(NaitiPoezd(sim, v)->St_Ostanovki, 0);
+        } else {
+            EXPECT_GT(stoyal10, 30) << "614 made no stop at Почекуйка";
+            EXPECT_EQ(stoyal9, 0) << "614 stood at Сурмятин";
+            EXPECT_EQ(sim.Nom_Prikaza, 0);
+        }
+        for (const std::string& o : d.Oshibki()) ADD_FAILURE() << o;
     }
 }
 
