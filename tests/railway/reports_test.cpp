@@ -8,10 +8,12 @@
 #include "railway/clock.h"
 #include "railway/texts.h"
 
+#include "builtin_fixture.h"
 #include "data_builder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -459,6 +461,59 @@ TEST(Reports, SameDayCheckOfOneThread) {
     s.dialogs.shown.clear();
     Proverka_Odnogo_Dnya(s.sim, k);
     EXPECT_TRUE(s.dialogs.shown.empty());
+}
+
+// The built-in section's own plan: the even passenger trains of the Сургут
+// queues, among them 612 and 614, which share a thread and take turns (612
+// on odd days, 614 on even days and on the 1st after a month of 31 days),
+// and 616 on its listed dates; the two of one thread never run on the same
+// day, so the check after the calendars is silent.
+TEST(Reports, RunningCalendarsOfTheBuiltInSection) {
+    Sim sim;
+    RecordingDialogs dialogs;
+    sim.S.dialogs = &dialogs;
+    ASSERT_TRUE(testing::LoadBuiltinSection(sim));
+    std::vector<Kalendar> k;
+    const Spravka r = Grafiki_Kursirovaniya(sim, kM, k);
+    std::vector<int> nomera;
+    for (const Kalendar& c : k) nomera.push_back(c.nomer);
+    EXPECT_EQ(nomera, (std::vector<int>{602, 604, 606, 612, 614, 616}));
+    ASSERT_EQ(k.size(), 6u);
+    const Kalendar &k612 = k[3], &k614 = k[4], &k616 = k[5];
+
+    // 612 and 614: one of the two every day; the turns by the date.
+    int dnei612 = 0;
+    for (int d = 0; d < 365; ++d) {
+        EXPECT_NE(k612.kurs[static_cast<std::size_t>(d)], k614.kurs[static_cast<std::size_t>(d)]) << DenGoda(d);
+        dnei612 += k612.kurs[static_cast<std::size_t>(d)];
+    }
+    struct Den {
+        int d;  // day of the year from 0
+        bool v612;
+    };
+    for (const Den& x : {Den{0, false}, Den{1, false}, Den{2, true}, Den{30, true}, Den{31, false}, Den{58, false},
+                         Den{59, true}, Den{120, true}, Den{364, true}})
+        EXPECT_EQ(k612.kurs[static_cast<std::size_t>(x.d)], x.v612) << DenGoda(x.d);
+    // Odd days, less the 1st of the seven months after a month of 31 days.
+    EXPECT_EQ(dnei612, 186 - 7);
+
+    // 616 on its nine dates only.
+    std::vector<int> daty616;
+    for (int d = 0; d < 365; ++d)
+        if (k616.kurs[static_cast<std::size_t>(d)]) daty616.push_back(DenGoda(d));
+    EXPECT_EQ(daty616, (std::vector<int>{101, 701, 2302, 803, 105, 905, 1206, 411, 3112}));
+
+    // The calendar of 612: its heading and January.
+    const std::string zagl = " поезд №612  Тюмень - Коротчаево";
+    const auto it = std::find(r.stroki.begin(), r.stroki.end(), zagl);
+    ASSERT_NE(it, r.stroki.end());
+    ASSERT_GT(r.stroki.end() - it, 4);
+    EXPECT_EQ(*(it + 4), Mesyac("январь", "..X.X.X.X.X.X.X.X.X.X.X.X.X.X.X"));
+    EXPECT_EQ(r.stroki.back(), " Всего поездов: 6");
+
+    EXPECT_TRUE(dialogs.shown.empty());
+    Proverka_Odnogo_Dnya(sim, k);
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text;
 }
 
 // Outside the built-in section's data set: no calendars, the caption kept.

@@ -5,6 +5,7 @@
 #include "railway/step.h"
 #include "railway/timetable.h"
 
+#include "builtin_fixture.h"
 #include "data_builder.h"
 #include "test_section.h"
 #include "train_fixture.h"
@@ -13,6 +14,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -447,6 +449,52 @@ TEST(TimetablePlan, PlanCheckOnTheTestSection) {
         sim.PlanOcheredi = &q;
         Prov_Plan_Form(sim);
         EXPECT_EQ(q.calls, c.calls);
+    }
+}
+
+// The built-in section's own plan, checked every ten minutes through each
+// day: of its passenger trains whose running dates are checked, 612 runs
+// on odd days but not on the 1st after a month of 31 days, 614 on even days
+// and on that 1st (so the thread they share runs every day), and 616 on its
+// listed dates.
+TEST(TimetablePlan, RunningDatesOfTheBuiltInSectionsPlan) {
+    struct Case {
+        int date;
+        std::set<int> trains;
+    };
+    const Case cases[] = {
+        {101, {614, 616}},   // the 1st after 31 December; listed
+        {201, {614}},        //
+        {301, {612}},        //
+        {701, {612, 616}},   // listed
+        {3101, {612}},       //
+        {102, {614}},        // the 1st after 31 January
+        {2302, {612, 616}},  // listed
+        {2802, {614}},       //
+        {103, {612}},        // the 1st after 28 February
+        {803, {614, 616}},   // listed
+        {105, {612, 616}},   // the 1st after 30 April; listed
+        {3112, {612, 616}},  // listed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.date);
+        Sim sim;
+        RecordingDialogs dialogs;
+        sim.S.dialogs = &dialogs;
+        ASSERT_TRUE(testing::LoadBuiltinSection(sim));
+        FixedRandom rnd(0);  // queued 2 minutes before the due time
+        sim.S.random = &rnd;
+        std::set<int> poshli;
+        for (int t = 0; t < 1440; t += 10) {
+            UstVremyaData(sim, t / 60 * 100 + t % 60, c.date, 0, 1);
+            RecordingQueues q;
+            Prov_Plan_Form(sim, q);
+            for (const Vyzov& v : q.calls)
+                if ((v.nomer == 612 || v.nomer == 614 || v.nomer == 616) && t + v.minuty + 2 < 1440)
+                    poshli.insert(v.nomer);  // due on this date
+        }
+        EXPECT_EQ(poshli, c.trains);
+        EXPECT_TRUE(dialogs.shown.empty());
     }
 }
 
