@@ -124,6 +124,52 @@ TEST(DriverOrderDialog, AnotherStationWhileOpenListsItsTrains) {
     EXPECT_EQ(p.sim.M.Poezd.GetItem(0).St_Ostanovki, 0);
 }
 
+// The built-in timetable's own technical stop: 614 at 12:15 before
+// Почекуйка, where its thread stops from 12:19 to 12:21, with no stop
+// required in its record.  Shift with Почекуйка's button lists it; the stop
+// moved to Сурмятин is ordered, one moved to Ульт-Ягун is refused over the
+// stop the thread makes at Вач - Ягун.
+TEST(DriverOrderDialog, ATechnicalStopOfTheTimetableMoved) {
+    struct Case {
+        int vibor;           // the station chosen
+        const char* otkaz;   // nullptr: the order is given
+    };
+    const Case cases[] = {
+        {9, nullptr},
+        {7, "Неверно выбрана станция для переноса тех. стоянки,\rт.к. есть графиковая стоянка по Вач - Ягуну"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.vibor);
+        Pult p;
+        ASSERT_TRUE(p.loaded);
+        railway::UstVremya(p.sim.Clock, 12, 15, 0, 0);
+        railway::TRec_Poezd& t = p.Poezd(2, 614, 7180000, 0);
+        t.Treb_Stoyanka = 0;
+        p.form->Pult->RoutedPress(16 + 10, false, Qt::ShiftModifier);  // Почекуйка with Shift
+        ASSERT_TRUE(p.dlg->isVisible());
+        EXPECT_EQ(p.dlg->Tag, 10);
+        ASSERT_EQ(p.Spisok().size(), 1);
+        EXPECT_EQ(p.Spisok()[0].trimmed(), QStringLiteral("614"));
+        p.dlg->ComboBox_Stanz->setCurrentIndex(c.vibor - 1);
+        p.dlg->Button_OK->click();
+        ASSERT_FALSE(p.dialogs.shown.empty());
+        if (c.otkaz) {
+            ASSERT_EQ(p.dialogs.shown.size(), 1u);
+            EXPECT_EQ(p.dialogs.shown[0].text, c.otkaz);
+            EXPECT_EQ(t.St_Ostanovki, 0);
+            EXPECT_EQ(p.sim.Nom_Prikaza, 0);
+        } else {
+            EXPECT_EQ(p.dialogs.shown.size(), 5u);
+            EXPECT_EQ(p.dialogs.shown[0].text, "Машинист поезда №614!");
+            EXPECT_NE(p.dialogs.shown[2].text.find("Технологическая стоянка по Почекуйке отменяется. Переносится на "
+                                                   "Сурмятин."),
+                      std::string::npos);
+            EXPECT_EQ(t.St_Ostanovki, 9);
+            EXPECT_EQ(p.sim.Nom_Prikaza, 1);
+        }
+    }
+}
+
 // With only shunting engines near, the shunting choice is checked and its
 // panel shown, and OK does nothing; with nothing near, OK is disabled.
 TEST(DriverOrderDialog, ShuntingEnginesOnlyAndNothingNear) {
