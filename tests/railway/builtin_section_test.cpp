@@ -1211,6 +1211,8 @@ TEST_F(BuiltinSection, RunsEndOnlyWhereTheCarsAreTakenAway) {
 // there, whatever the station's standard freight stop draws: the stop-time
 // look-up gives 70 to 75 minutes to a scheduled stop shorter than that
 // draw, so every such stop of the timetable is at least the longest draw.
+// A light engine's thread among them is held to the light engines' own
+// stop, 5 to 10 minutes wherever freight trains stop.
 TEST_F(BuiltinSection, FreightStopsOfTheTimetableAgreeWithTheStationRule) {
     const DataFile& f = M().Data;
     IRandom* bylo = S().S.random;
@@ -1224,8 +1226,9 @@ TEST_F(BuiltinSection, FreightStopsOfTheTimetableAgreeWithTheStationRule) {
             while (w.Next(rec) == GrafShag::Zapis)
                 for (int nomer : rec.Nomera) {
                     if (nomer == 0) continue;
+                    const int vid = Vid_Po_Nomeru(nomer) == 4 ? 4 : 1;
                     TRec_Poezd& t = M().Poezd.Add(std::make_unique<TRec_Poezd>());
-                    t.Vid = 1;
+                    t.Vid = static_cast<std::uint8_t>(vid);
                     t.Nomer = static_cast<std::uint16_t>(nomer);
                     t.St_Otpr = static_cast<std::uint8_t>(rec.Ostanovka(f, 0).Stanz);
                     t.St_Nazn = static_cast<std::uint8_t>(rec.Konech_Stanz);
@@ -1235,7 +1238,7 @@ TEST_F(BuiltinSection, FreightStopsOfTheTimetableAgreeWithTheStationRule) {
                         const int prib = MinutyHHMM(o.Prib);
                         const int po_grafiku = (MinutyHHMM(o.Otpr) - prib + 1440) % 1440;
                         UstVremya(S().Clock, prib / 60, prib % 60, 0, 0);
-                        EXPECT_LE(Vremya_Stoyanki(S(), o.Stanz, 1, nomer, 0), po_grafiku)
+                        EXPECT_LE(Vremya_Stoyanki(S(), o.Stanz, vid, nomer, 0), po_grafiku)
                             << "train " << nomer << " at station " << o.Stanz << " (scheduled " << po_grafiku
                             << " min, draw " << sluchai << ")";
                         ++ostanovok;
