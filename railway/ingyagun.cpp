@@ -48,24 +48,8 @@ bool EgoFaza(const Sim& sim, const TRec_Poezd& t) { return t.Faza == sim.Clock.D
 // have run under a box).
 bool NaMeste(Sim& sim, const TRec_Poezd* t, int s) { return t && Dvijetsya(t->Vid) && PoezdNa(sim, s) == t; }
 
-// A question of Ингуягун's automation is on the screen while one of these
-// lives: station 13's busy count (not saved) counts the open boxes, which
-// nest when steps run under a box.
-class VoprosNaEkrane {
-public:
-    explicit VoprosNaEkrane(Sim& sim) : st_(sim.M.Stanz.Has(13) ? &sim.M.Stanz.GetItem(13) : nullptr) {
-        if (st_) ++st_->Zanyat_DSP;
-    }
-    ~VoprosNaEkrane() {
-        if (st_) --st_->Zanyat_DSP;
-    }
-    VoprosNaEkrane(const VoprosNaEkrane&) = delete;
-    VoprosNaEkrane& operator=(const VoprosNaEkrane&) = delete;
-    static bool Est(const Sim& sim) { return sim.M.Stanz.Has(13) && sim.M.Stanz.GetItem(13).Zanyat_DSP != 0; }
-
-private:
-    TRec_Stanz* st_;
-};
+// Ингуягун's questions count on station 13's busy flag.
+constexpr int kIngyagun = 13;
 
 // A train waiting to be asked (state 13): its countdown runs at its phase;
 // true in the second it runs out.  A countdown of 0 is a question on the
@@ -73,7 +57,7 @@ private:
 // restored from a save made under one) the train is asked again.
 bool VoprosPora(Sim& sim, TRec_Poezd& t) {
     if (t.Dokl_Taimer == 0) {
-        if (!VoprosNaEkrane::Est(sim)) t.Dokl_Vid = kNichego;
+        if (!VoprosNaEkrane::Est(sim, kIngyagun)) t.Dokl_Vid = kNichego;
         return false;
     }
     return EgoFaza(sim, t) && --t.Dokl_Taimer == 0;
@@ -174,7 +158,7 @@ void ProcessA(Sim& sim, bool l) {
             } else {
                 bool da;
                 {
-                    VoprosNaEkrane v(sim);
+                    VoprosNaEkrane v(sim, kIngyagun);
                     da = Soobsh_Disp(sim, "Отправить " + nomer + "-й " + mesto + " пути по Ингуягуну?", 0,
                                      kDialogOkCancel, kZvukSoobsh) != 0;
                 }
@@ -268,7 +252,7 @@ void ProcessB(Sim& sim, bool l) {
         if (l) {
             bool da;
             {
-                VoprosNaEkrane v(sim);
+                VoprosNaEkrane v(sim, kIngyagun);
                 da = Soobsh_Disp(sim, golova + "Отправить напроход до Ульт-Ягуна?", 0, kDialogOkCancel,
                                  kZvukSoobsh) != 0;
             }

@@ -92,6 +92,10 @@ bool VseEshe(Sim& sim, const Vhod& v, const TRec_Poezd* t, int put) {
 void Vhod_Stanzii(Sim& sim, const Vhod& v) {
     TRec_Zadan_DSP* z = Slot(sim, v.slot);
     if (!z) return;
+    // The decision state with no question of the station on the screen: a
+    // run restored from a save made while the question was open.  Nobody
+    // answers it any more; the entry starts over and asks again.
+    if (z->Taimer_Avto == kTerminalReshenie && !VoprosNaEkrane::Est(sim, v.stanz)) z->Taimer_Avto = 0;
     // A refusal or a missing track belongs to the train that stood there.
     if ((z->Taimer_Avto == kTerminalOtkaz || z->Taimer_Avto == kTerminalNetPuti) && Svobodna(sim, v.sekz))
         z->Taimer_Avto = 0;
@@ -115,6 +119,9 @@ void Vhod_Stanzii(Sim& sim, const Vhod& v) {
         return;
     }
     if (--z->Taimer_Avto != 0) return;
+    // The duty officer is busy with the decision until it is made; steps run
+    // under its box see him busy.
+    VoprosNaEkrane zanyat(sim, v.stanz);
     z->Taimer_Avto = kTerminalReshenie;
     const int put = Vibor_Puti(sim, v.stanz, vid, v.filtr);
     if (put == 0) {

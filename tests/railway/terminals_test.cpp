@@ -4,6 +4,7 @@
 // and the uncoupling at the end of a run at Мегион, Лангепас and Ульт-Ягун.
 #include "railway/indication.h"
 #include "railway/load.h"
+#include "railway/save.h"
 #include "railway/sim.h"
 #include "railway/step.h"
 #include "railway/terminals.h"
@@ -71,6 +72,7 @@ struct Terminal {
         for (int s : sekcii) UstSostSekz(sim, s, kSekzZanChet);
     }
     std::string Na(int put) { return Put_Str(sim, put, "на *-й"); }
+    int Lamp(int l) const { return sim.M.Lamp.GetItem(l).Sost; }
 };
 
 // Every track of Сургут taken by something.
@@ -301,6 +303,37 @@ TEST(Terminals, StepsUnderSurgutsQuestionLeaveTheDecisionToTheAnswer) {
         for (int s = 0; s < 30; ++s) t.Sekunda();
         EXPECT_EQ(t.korobki.shown.size(), 1u) << "asked again after the box";
     }
+}
+
+// The state saved while Сургут's question is open (a periodic save or the
+// snapshot of a step run under the box) holds the decision state 255.  A
+// run restored from it has no box open: the entry asks again, and OK gives
+// the task, which the station's automation carries out.
+TEST(Terminals, ARunRestoredFromASaveMadeUnderSurgutsQuestionAsksAgain) {
+    Terminal t;
+    t.Poezd(1, 0, 311, 2002, 19, 1);
+    std::string sohr;
+    t.korobki.pod_korobkoi = [&] {
+        Takt(t.sim);  // a step under the box: the snapshot as the failure handler would write it
+        const auto bytes = SostavitSohr(t.sim);
+        ASSERT_TRUE(bytes);
+        sohr = *bytes;
+    };
+    ASSERT_EQ(t.DoKorobki(20), 5);
+    ASSERT_FALSE(sohr.empty());
+
+    Terminal b;
+    SohrObraz img;
+    ASSERT_EQ(RazobratSohr(b.sim.M, sohr, img), RezultatChteniya::Ok);
+    PrimenitSohr(b.sim, img);
+    NachatIzZagolovka(b.sim);
+    ASSERT_EQ(b.Slot(5).Taimer_Avto, kTerminalReshenie) << "the save holds the question open";
+    ASSERT_GT(b.DoKorobki(20), 0) << "the restored run never asks";
+    EXPECT_EQ(b.korobki.shown[0].text, "Диспетчер, 2002-й на I-м пути по Сургуту, принимаю " + b.Na(102));
+    EXPECT_EQ(b.Slot(5).Put, 102);
+    for (int i = 0; i < 10 * 30 && b.Lamp(611) != 3; ++i) Takt(b.sim);
+    EXPECT_EQ(b.Lamp(611), 3) << "the entry route is set";
+    EXPECT_EQ(b.Slot(5).Put, 0);
 }
 
 // The sweep goes over every train of the list in its own tenth of the
