@@ -221,6 +221,13 @@ Ishod SekundaDoklada(Sim& sim, TRec_Poezd& t) {
     const int tr = Stanz_Put_Sekz(sim, t.Sekz_Gol, 0);
     const bool stanz_svobodna = st == 0 || !sim.M.Stanz.Has(st) || sim.M.Stanz.GetItem(st).Zanyat_DSP == 0;
 
+    // A departure question has its countdown at 0 while its box is open,
+    // and the station is busy meanwhile.  Found so at a station that is not
+    // busy, the question was open when the state was saved and the run was
+    // restored from that save: nobody answers it any more, so it is asked
+    // again now.
+    if ((t.Dokl_Vid == 3 || t.Dokl_Vid == 5) && t.Dokl_Taimer == 0 && stanz_svobodna) t.Dokl_Taimer = 1;
+
     if (t.Dokl_Taimer > 0 && t.Dokl_Vid < 10 && stanz_svobodna) {
         if (t.Dokl_Taimer > 1) {
             t.Dokl_Taimer -= 1;

@@ -11,6 +11,7 @@
 #include "railway/interlocking.h"
 #include "railway/lookups.h"
 #include "railway/movement.h"
+#include "railway/save.h"
 #include "railway/step.h"
 #include "railway/task_checks.h"
 #include "railway/topology.h"
@@ -673,6 +674,56 @@ TEST_F(Dispatcher, ReadyQuestionArmed) {
 // another report of station 2 waits; a report from the line is shown inside;
 // the asked train is not asked again; a train that leaves the line inside
 // the box keeps its record until the walk is over.
+// The state saved while a departure question is open (the snapshot of a
+// step run under its box) holds the question with its countdown run out.
+// A run restored from it has no box open: the officer asks again, and the
+// answer is acted on.
+TEST_F(Dispatcher, ARunRestoredFromASaveMadeUnderAQuestionAsksAgain) {
+    const std::string gotov = "Диспетчер, дежурный Лесная, 601-й к отправлению готов.";
+    struct Case {
+        const char* what;
+        int vid;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"ready", 3, gotov + "\n\rОтправить с I-го пути?"},
+        {"asked again after not possible", 5, "Диспетчер, дежурный Лесная. \n\rОтправить 601-й с I-го пути?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Zagruzit();
+        std::string sohr;
+        okna.vnutri = [&] {
+            Takt(*sim);
+            const auto bytes = SostavitSohr(*sim);
+            ASSERT_TRUE(bytes);
+            sohr = *bytes;
+        };
+        Stoit(c.vid);
+        sim->Clock.Desyat_Sek = 3;
+        Takt(*sim);
+        ASSERT_EQ(okna.shown.size(), 1u) << Teksty();
+        ASSERT_FALSE(sohr.empty());
+
+        Zagruzit();
+        SohrObraz img;
+        ASSERT_EQ(RazobratSohr(sim->M, sohr, img), RezultatChteniya::Ok);
+        PrimenitSohr(*sim, img);
+        NachatIzZagolovka(*sim);
+        const long long i = Find_Gol(sim->M, ts::St2_I, 0);
+        ASSERT_GE(i, 0);
+        const TRec_Poezd& t = sim->M.Poezd.GetItem(i);
+        ASSERT_EQ(t.Dokl_Vid, c.vid) << "the save holds the question open";
+        ASSERT_EQ(t.Dokl_Taimer, 0);
+        Sekundy(2);
+        ASSERT_EQ(okna.shown.size(), 1u) << "the restored run never asks: " << Teksty();
+        EXPECT_EQ(okna.shown[0].text, c.text);
+        EXPECT_EQ(okna.shown[0].buttons, BoxButtons::YesNo);
+        EXPECT_EQ(t.Dokl_Vid, 4);
+        EXPECT_TRUE(Est_Zadan_Otpr(sim->M, 2, 1, 1)) << "the Yes gave the departure task";
+    }
+}
+
 TEST_F(Dispatcher, BusyStationWaitsUnderNestedSteps) {
     TRec_Poezd& sprashivaetsya = Stoit(3);
     TRec_Poezd& na_stanzii = Poezd(ts::St2_2, 5000, ts::St2_2, 7000, 0, 603, 1);
