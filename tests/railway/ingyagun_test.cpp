@@ -805,6 +805,13 @@ TEST(Langepas, TheEngineTakesTheCarsOutAsATrain) {
         bool pomeha_est = false;
         for (long long i = 0; i < 60LL * 60 * 10 && !novyi; ++i) {
             Takt(sim);
+            // Coupled, the cars and the engine are freed: nothing more is
+            // read of them.
+            for (std::size_t k = 0; k < sim.M.Poezd.Count(); ++k) {
+                const TRec_Poezd& r = sim.M.Poezd.GetItem(static_cast<long long>(k));
+                if (r.Vid == 1 && &r != &t) novyi = &r;
+            }
+            if (novyi) break;
             if (!e && t.Vid == 6) e = &sim.M.Poezd.GetItem(static_cast<long long>(sim.M.Poezd.Count()) - 1);
             const bool stoit = e && e->Napr == 1 && e->Skor == 0 && Stanz_Put_Sekz(sim, e->Sekz_Gol, 1) == 5 &&
                                e->Sekz_Gol != 114;
@@ -820,10 +827,6 @@ TEST(Langepas, TheEngineTakesTheCarsOutAsATrain) {
                     if (pomeha == Pomeha::ZadanieGorloviny) sim.M.Zadan_DSP.GetItem(10).Put = 0;
                     pomeha_est = false;
                 }
-            }
-            for (std::size_t k = 0; k < sim.M.Poezd.Count(); ++k) {
-                const TRec_Poezd& r = sim.M.Poezd.GetItem(static_cast<long long>(k));
-                if (r.Vid == 1 && &r != &t) novyi = &r;
             }
             if (sim.Clock.Desyat_Sek == 0 && sim.Clock.Sek % 5 == 0 && !pomeha_est) {
                 const std::string f = proverka.Proverit();

@@ -4,6 +4,7 @@
 // and the uncoupling at the end of a run at Мегион, Лангепас and Ульт-Ягун.
 #include "railway/indication.h"
 #include "railway/load.h"
+#include "railway/movement.h"
 #include "railway/save.h"
 #include "railway/sim.h"
 #include "railway/step.h"
@@ -285,7 +286,9 @@ TEST(Terminals, StepsUnderSurgutsQuestionLeaveTheDecisionToTheAnswer) {
             ++glubina;
             for (int s = 0; s < 30; ++s) t.Sekunda();
             if (c.pod == Pod::UshelSVhoda) {
-                t.sim.M.Poezd.Delete(t.sim.M.Poezd.Count() - 1);
+                // Off the line as the program takes a train off: the walk
+                // that asked still holds the record.
+                UdalitPoezd(t.sim.M, t.sim.M.Poezd.Count() - 1);
                 UstSostSekz(t.sim, 311, kSekzSvobodna);
             }
             EXPECT_EQ(t.Slot(5).Taimer_Avto, kTerminalReshenie) << "the decision changed under the box";
