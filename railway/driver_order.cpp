@@ -40,6 +40,16 @@ void Mashinist(Sim& sim, const std::string& text) {
 
 std::string Ushel(int nomer) { return "Поезда №" + Chislo(nomer) + " больше нет на участке."; }
 
+// The train's head is past the station's stopping mark of its direction.
+bool ProshelStoyanku(const Sim& sim, const TRec_Poezd& t, int stanz) {
+    const TRec_Stanz& s = sim.M.Stanz.GetItem(stanz);
+    return (t.Napr == 0 && t.Polog > static_cast<long long>(s.Ost_Chet) * 10) ||
+           (t.Napr != 0 && t.Polog < static_cast<long long>(s.Ost_Nechet) * 10);
+}
+std::string Proshel(const Sim& sim, int nomer, int stanz) {
+    return Chislo(nomer) + "-й уже проследовал стоянку по " + Nazv_Stanz(sim.M.Data, stanz, 1);
+}
+
 }  // namespace
 
 bool UStanzii(const Sim& sim, const TRec_Poezd& t, int stanz) {
@@ -99,10 +109,8 @@ bool Prikaz_Mashinistu(Sim& sim, int stanz, const PoezdVSpiske& p, int vibor) {
         Otkaz(sim, "Приказ на отмену тех. стоянки уже дан.");
         return false;
     }
-    const TRec_Stanz& s = sim.M.Stanz.GetItem(stanz);
-    if ((t->Napr == 0 && t->Polog > static_cast<long long>(s.Ost_Chet) * 10) ||
-        (t->Napr != 0 && t->Polog < static_cast<long long>(s.Ost_Nechet) * 10)) {
-        Otkaz(sim, Chislo(nomer) + "-й уже проследовал стоянку по " + Nazv_Stanz(d, stanz, 1));
+    if (ProshelStoyanku(sim, *t, stanz)) {
+        Otkaz(sim, Proshel(sim, nomer, stanz));
         return false;
     }
     if (t->Treb_Stoyanka == 0 && Vremya_Stoyanki(sim, stanz, t->Vid, nomer, 0) == 0 && t->St_Ostanovki != stanz) {
@@ -154,6 +162,12 @@ bool Prikaz_Mashinistu(Sim& sim, int stanz, const PoezdVSpiske& p, int vibor) {
     if (ushel()) return false;
     Raciya(sim, "Верно. Выполняйте.");
     if (ushel()) return false;
+    // The train ran on while the boxes were open: a stop moved to a station
+    // it has passed meanwhile would cancel every stop it has further on.
+    if (ProshelStoyanku(sim, *t, vibor)) {
+        Otkaz(sim, Proshel(sim, nomer, vibor));
+        return false;
+    }
     t->St_Ostanovki = static_cast<std::uint8_t>(vibor);
     t->Treb_Stoyanka = 0;
     t->Do_Ostanovki = 0;

@@ -182,6 +182,45 @@ TEST(DriverOrder, RadioConversationWithTheNumberedOrder) {
     }
 }
 
+// The train runs on under the radio boxes.  Past this station's stop
+// meanwhile, the order still moves the stop on; past the station the stop
+// is moved to, it would be moved behind the train (and every stop further
+// on would be lost): the order ends with a refusal and the train keeps its
+// stops.
+TEST(DriverOrder, ATrainThatRunsOnUnderTheBoxes) {
+    struct Sluchai {
+        const char* chto;
+        int k;          // the box under which it runs on
+        int kuda;       // 0 past this station's odd mark, 1 past Мегион's
+        bool prikaz;    // the order is carried out
+    };
+    const Sluchai sl[] = {
+        {"past this station's stop under the call", 0, 0, true},
+        {"past Мегион under the last box", 4, 1, false},
+        {"past Мегион under the dictation", 2, 1, false},
+    };
+    for (const Sluchai& s : sl) {
+        SCOPED_TRACE(s.chto);
+        Uchastok u;
+        TRec_Poezd& t = u.Poezd(2, 601, kMarkNechet + 1000);
+        t.Treb_Stoyanka = 60;
+        const std::int32_t megion = u.sim.M.Stanz.GetItem(3).Ost_Nechet * 10;
+        u.dialogs.k = s.k;
+        u.dialogs.vnutri = [&] { t.Polog = s.kuda == 0 ? kMarkNechet - 1 : megion - 1; };
+        EXPECT_EQ(Prikaz_Mashinistu(u.sim, kSt, u.V(t), 3), s.prikaz);
+        ASSERT_EQ(u.dialogs.shown.size(), s.prikaz ? 5u : 6u);
+        if (s.prikaz) {
+            EXPECT_EQ(t.St_Ostanovki, 3);
+            EXPECT_EQ(t.Treb_Stoyanka, 0);
+        } else {
+            EXPECT_EQ(u.dialogs.shown.back().text, "601-й уже проследовал стоянку по Мегиону");
+            EXPECT_EQ(u.dialogs.shown.back().caption, "Ошибка!");
+            EXPECT_EQ(t.St_Ostanovki, 0);
+            EXPECT_EQ(t.Treb_Stoyanka, 60);
+        }
+    }
+}
+
 // The train is taken from the list made when the dialog was shown: one
 // that has left the line since, become standing cars, turned round into
 // another train in the same record, or done so while a radio box was open
