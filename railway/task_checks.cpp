@@ -275,7 +275,8 @@ bool Vsp_Zadan_DSP_otpr(Sim& sim, int stanz, int napr, int pereg, int rejim, int
     return true;
 }
 
-bool Vsp_Zadan_DSP_priem(Sim& sim, int stanz, int put, int zapis, int podhod1, int podhod2, int chetnost) {
+bool Vsp_Zadan_DSP_priem(Sim& sim, int stanz, int put, int zapis, int podhod1, int podhod2, int chetnost,
+                         const std::function<bool()>& eshe_mojno) {
     TRec_Zadan_DSP* zp = Gorlovina(sim, zapis);
     if (!zp || !SekziyaEst(sim, podhod1) || !SekziyaEst(sim, podhod2)) return false;
     TRec_Zadan_DSP& z = *zp;
@@ -286,18 +287,24 @@ bool Vsp_Zadan_DSP_priem(Sim& sim, int stanz, int put, int zapis, int podhod1, i
     // The track as it stands when the dispatcher asks.
     const TRec_Sekziya sek = sim.M.Sekziya.GetItem(S);
     const std::string put_s = Put_Str(sim, put, "*-й");
+    bool sprosil = false;
     if (sek.Sost == 1) {
         if (sek.Manevr == 1) {
+            sprosil = true;
             if (!Vopros(sim, put_s + " занят маневровым" + kPosleOsvobojdeniya)) return false;
         } else if (sek.Napr == chetnost) {
+            sprosil = true;
             if (!Vopros(sim, put_s + " занят" + kPosleOsvobojdeniya)) return false;
         }
         if (VstrechnyiNaPuti(sim, sek, chetnost, put_s)) return false;
     } else if (sek.Sost == 2) {
+        sprosil = true;
         if (!Vopros(sim, put_s + " под маршрутом" + kPosleOsvobojdeniya)) return false;
     }
-    // Steps ran under the question; the throat may have a task by now.
+    // Steps ran under the question; the throat may have a task by now, and
+    // the station's other throats too (the terminals give their own).
     if (UjeVypolnyaetsya(sim, {&z})) return false;
+    if (sprosil && eshe_mojno && !eshe_mojno()) return false;
     Zapisat(sim, z, put, chetnost, ZaderjkaPriema(sim, podhod1, podhod2, true));
     z.Taimer_Avto = 0;
     ObnovitSpisokZadanii(sim);

@@ -21,6 +21,7 @@
 
 #include "railway/sim.h"
 
+#include <functional>
 #include <string>
 
 namespace railway {
@@ -44,8 +45,12 @@ bool Vsp_Zadan_DSP_otpr(Sim& sim, int stanz, int napr, int pereg, int rejim, int
 
 // A reception on track put of station stanz through throat record zapis;
 // podhod1, podhod2: two sections of the train's approach (podhod1 0: none);
-// chetnost: the train's parity.  True when the task was stored.
-bool Vsp_Zadan_DSP_priem(Sim& sim, int stanz, int put, int zapis, int podhod1, int podhod2, int chetnost);
+// chetnost: the train's parity.  True when the task was stored.  Steps go
+// on under the officer's question, so after it the record is looked at
+// again, and so is `eshe_mojno` when given: the caller's own checks, which
+// say their refusal and return false.
+bool Vsp_Zadan_DSP_priem(Sim& sim, int stanz, int put, int zapis, int podhod1, int podhod2, int chetnost,
+                         const std::function<bool()>& eshe_mojno = {});
 
 // A pass-through on track put of station stanz, in through throat record
 // priem and out through otpr; gruppa1, gruppa2: the Osob_Sost bytes of the

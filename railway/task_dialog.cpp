@@ -10,6 +10,8 @@
 #include "railway/track_names.h"
 
 #include <array>
+#include <functional>
+#include <vector>
 
 namespace railway {
 
@@ -61,6 +63,25 @@ bool NetPriema(Sim& sim, int i, int put, int chetnost) {
     return true;
 }
 
+// NetPriema for each of the records: the check before the officer's
+// question, and again after it (steps go on under it, and the terminals'
+// entries give receptions of their own meanwhile).
+std::function<bool()> NetPriemov(Sim& sim, std::vector<int> zapisi, int put, int chetnost) {
+    return [&sim, zapisi = std::move(zapisi), put, chetnost] {
+        for (int i : zapisi)
+            if (!NetPriema(sim, i, put, chetnost)) return false;
+        return true;
+    };
+}
+
+// A reception through record zapis, refused while one of the records
+// `drugie` receives a train of the other parity on the track.
+void Priem(Sim& sim, int stanz, int put, int zapis, int podhod1, int podhod2, int chetnost,
+           std::vector<int> drugie) {
+    const auto net = NetPriemov(sim, std::move(drugie), put, 1 - chetnost);
+    if (net()) Vsp_Zadan_DSP_priem(sim, stanz, put, zapis, podhod1, podhod2, chetnost, net);
+}
+
 // Ульт-Ягун's two exits must not cross: a task of the other exit whose
 // track lies on the wrong side of this one holds it.
 bool NetKonflikta(Sim& sim, bool noyabrsk, int put) {
@@ -95,12 +116,13 @@ void NijnevartovskI(Sim& sim, Operaciya op, int put) {
             Oshibka(sim, "На I-й путь принимать нельзя");
             return;
         }
-        if (!NetPriema(sim, kSlotNVTupik19, put, 1) || !NetPriema(sim, kSlotNVTupik15, put, 1)) return;
+        const auto net = NetPriemov(sim, {kSlotNVTupik19, kSlotNVTupik15}, put, 1);
+        if (!net()) return;
         if (put > 100 && SostSekz(sim, 1) != 0) {
             Oshibka(sim, "I-й путь занят");
             return;
         }
-        Vsp_Zadan_DSP_priem(sim, 1, put, kSlotNV, 17, 18, 0);
+        Vsp_Zadan_DSP_priem(sim, 1, put, kSlotNV, 17, 18, 0, net);
     }
 }
 
@@ -125,12 +147,8 @@ void Promejutochnaya_(Sim& sim, const Promejutochnaya& st, Operaciya op, int put
     switch (op) {
     case Operaciya::OtprCh: Vsp_Zadan_DSP_otpr(sim, st.stanz, 0, 0, kRejimDialog, put); break;
     case Operaciya::OtprNCh: Vsp_Zadan_DSP_otpr(sim, st.stanz, 1, 0, kRejimDialog, put); break;
-    case Operaciya::PriemNCh:
-        if (NetPriema(sim, st.b, put, 0)) Vsp_Zadan_DSP_priem(sim, st.stanz, put, st.a, st.podhod_a1, st.podhod_a2, 1);
-        break;
-    case Operaciya::PriemCh:
-        if (NetPriema(sim, st.a, put, 1)) Vsp_Zadan_DSP_priem(sim, st.stanz, put, st.b, st.podhod_b1, st.podhod_b2, 0);
-        break;
+    case Operaciya::PriemNCh: Priem(sim, st.stanz, put, st.a, st.podhod_a1, st.podhod_a2, 1, {st.b}); break;
+    case Operaciya::PriemCh: Priem(sim, st.stanz, put, st.b, st.podhod_b1, st.podhod_b2, 0, {st.a}); break;
     case Operaciya::ProhCh:
         Vsp_Zadan_DSP_proh(sim, st.stanz, put, st.b, st.a, st.gruppa_a, kNetGruppy, st.pereg_a, st.podhod_b1,
                            st.podhod_b2, 0);
@@ -148,8 +166,7 @@ void UltYagun(Sim& sim, Operaciya op, bool noyabrsk, int put) {
         return;
     }
     if (op == Operaciya::PriemCh) {
-        if (!NetPriema(sim, kSlotUYNijn, put, 1) || !NetPriema(sim, kSlotUYNoyab, put, 1)) return;
-        Vsp_Zadan_DSP_priem(sim, 7, put, kSlotUYSurgut, 205, 206, 0);
+        Priem(sim, 7, put, kSlotUYSurgut, 205, 206, 0, {kSlotUYNijn, kSlotUYNoyab});
         return;
     }
     if (!NetKonflikta(sim, noyabrsk, put)) return;
@@ -170,12 +187,8 @@ void UltYagun(Sim& sim, Operaciya op, bool noyabrsk, int put) {
 void Surgut(Sim& sim, Operaciya op, int put) {
     switch (op) {
     case Operaciya::OtprCh: Vsp_Zadan_DSP_otpr(sim, 12, 0, 0, kRejimDialog, put); break;
-    case Operaciya::PriemNCh:
-        if (NetPriema(sim, kSlotSurgut1, put, 0)) Vsp_Zadan_DSP_priem(sim, 12, put, kSlotSurgut0, 298, 299, 1);
-        break;
-    case Operaciya::PriemCh:
-        if (NetPriema(sim, kSlotSurgut0, put, 1)) Vsp_Zadan_DSP_priem(sim, 12, put, kSlotSurgut1, 0, 0, 0);
-        break;
+    case Operaciya::PriemNCh: Priem(sim, 12, put, kSlotSurgut0, 298, 299, 1, {kSlotSurgut1}); break;
+    case Operaciya::PriemCh: Priem(sim, 12, put, kSlotSurgut1, 0, 0, 0, {kSlotSurgut0}); break;
     default: break;
     }
 }

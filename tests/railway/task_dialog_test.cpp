@@ -7,6 +7,7 @@
 #include "railway/avto_dsp.h"
 #include "railway/indication.h"
 #include "railway/task_checks.h"
+#include "railway/track_names.h"
 
 #include "builtin_fixture.h"
 #include "test_section.h"
@@ -208,6 +209,52 @@ TEST(TaskDialog, OwnChecksAndRefusals) {
         for (std::size_t i = 0; i < bylo.size(); ++i)
             izmeneno += bylo[i].Put != s.sim.M.Zadan_DSP.GetItem(static_cast<long long>(i)).Put ? 1 : 0;
         EXPECT_EQ(izmeneno > 0, c.prinyato);
+    }
+}
+
+// A reception onto an occupied track is asked about first ("... после его
+// освобождения?"), and steps go on under the question: a terminal's entry
+// that gives its own reception onto that track meanwhile (the track freed)
+// has the dispatcher's task refused after OK, as it would have been before.
+TEST(TaskDialog, AReceptionGivenUnderTheQuestionIsCheckedAgain) {
+    struct Case {
+        const char* what;
+        int stanz;
+        Op op;
+        int put;
+        int slot;                 // the dispatcher's task goes here
+        int drugoi, chetnost;     // the reception given under the question, -1: none
+        std::vector<std::string> teksty;
+    };
+    const std::string vopros = " путь занят\r\nПринять состав после его освобождения?";
+    const Case cases[] = {
+        {"Сургут, odd train, the entry's task under the box", 12, Op::PriemNCh, 103, kSlotSurgut0, kSlotSurgut1, 0,
+         {"3А" + vopros, "На данный путь уже есть задание на прием четного"}},
+        {"Нижневартовск-I, even train, the dead end's task under the box", 1, Op::PriemCh, 5, kSlotNV, kSlotNVTupik15,
+         1, {"5-й" + vopros, "На данный путь уже есть задание на прием нечетного"}},
+        {"Сургут, nothing given meanwhile", 12, Op::PriemNCh, 103, kSlotSurgut0, -1, 0,
+         {"3А" + vopros, "Задание принято"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Stend s;
+        ASSERT_TRUE(s.ok);
+        testing::Korobki korobki;
+        s.sim.S.dialogs = &korobki;
+        const int sekz = Konv_Put_Sekz(s.sim, c.stanz, c.put);
+        UstSostSekz(s.sim, sekz, c.op == Op::PriemNCh ? kSekzZanNechet : kSekzZanChet);
+        bool bylo = false;
+        korobki.pod_korobkoi = [&] {
+            if (bylo) return;
+            bylo = true;
+            UstSostSekz(s.sim, sekz, kSekzSvobodna);
+            if (c.drugoi >= 0) s.Zadanie(c.drugoi, c.put, c.chetnost);
+        };
+        ZadanieDSP(s.sim, c.stanz, c.op, false, c.put);
+        std::vector<std::string> teksty;
+        for (const BoxRequest& b : korobki.shown) teksty.push_back(b.text);
+        EXPECT_EQ(teksty, c.teksty);
+        EXPECT_EQ(s.sim.M.Zadan_DSP.GetItem(c.slot).Put, c.drugoi < 0 ? c.put : 0);
     }
 }
 
