@@ -694,16 +694,20 @@ TEST_F(Dispatcher, ARunRestoredFromASaveMadeUnderAQuestionAsksAgain) {
         Zagruzit();
         std::string sohr;
         okna.vnutri = [&] {
-            Takt(*sim);
+            for (int i = 0; i < 20; ++i) Takt(*sim);  // the asked train's second comes twice
             const auto bytes = SostavitSohr(*sim);
             ASSERT_TRUE(bytes);
             sohr = *bytes;
         };
-        Stoit(c.vid);
+        const TRec_Poezd& asked = Stoit(c.vid);
         sim->Clock.Desyat_Sek = 3;
         Takt(*sim);
         ASSERT_EQ(okna.shown.size(), 1u) << Teksty();
         ASSERT_FALSE(sohr.empty());
+        // The step under the box left the open question alone: the Yes is
+        // all that moved it on.
+        EXPECT_EQ(asked.Dokl_Vid, 4);
+        EXPECT_EQ(asked.Dokl_Taimer, 0);
 
         Zagruzit();
         SohrObraz img;
