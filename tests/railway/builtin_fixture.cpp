@@ -5,6 +5,7 @@
 #include "railway/topology.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -35,6 +36,21 @@ std::function<void()> ShagiPodKorobkoi(Sim& sim, int desyatye) {
         for (int i = 0; i < desyatye; ++i) Takt(sim);
         *vnutri = false;
     };
+}
+
+std::vector<std::uint32_t> SeedsIzOkrujeniya(const char* peremennaya) {
+    const char* e = std::getenv(peremennaya);
+    if (!e || !*e) return {1};
+    std::vector<std::uint32_t> v;
+    std::stringstream ss(e);
+    std::string part;
+    while (std::getline(ss, part, ',')) {
+        const std::size_t dash = part.find('-');
+        const auto a = static_cast<std::uint32_t>(std::stoul(part.substr(0, dash)));
+        const auto b = dash == std::string::npos ? a : static_cast<std::uint32_t>(std::stoul(part.substr(dash + 1)));
+        for (std::uint32_t s = a; s <= b; ++s) v.push_back(s);
+    }
+    return v;
 }
 
 bool OshibkaKorobki(const BoxRequest& b) { return b.icon == BoxIcon::Error || b.standardErrorDialog; }

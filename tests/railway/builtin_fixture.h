@@ -9,6 +9,7 @@
 
 #include "train_fixture.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -48,6 +49,10 @@ class BezAvtomatiki final : public IFormirovanie {
 public:
     bool Prov_Zator_Ingu(Sim&, int) override { return false; }
 };
+
+// The seeds a long run takes from the environment variable `peremennaya`,
+// by hand: "2-21" or "3,7,11"; {1} when it is not set.
+std::vector<std::uint32_t> SeedsIzOkrujeniya(const char* peremennaya);
 
 // A box that tells of a fault of the program: an error box or the
 // platform's standard error dialog.

@@ -22,27 +22,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace railway {
 namespace {
-
-std::vector<std::uint32_t> Seeds() {
-    const char* e = std::getenv("MOLK_UNDER_BOX_SEEDS");
-    if (!e || !*e) return {1};
-    std::vector<std::uint32_t> v;
-    std::stringstream ss(e);
-    std::string part;
-    while (std::getline(ss, part, ',')) {
-        const std::size_t dash = part.find('-');
-        const auto a = static_cast<std::uint32_t>(std::stoul(part.substr(0, dash)));
-        const auto b = dash == std::string::npos ? a : static_cast<std::uint32_t>(std::stoul(part.substr(dash + 1)));
-        for (std::uint32_t s = a; s <= b; ++s) v.push_back(s);
-    }
-    return v;
-}
 
 // The longest a box with steps under it stays open, simulated seconds: 30,
 // or MOLK_UNDER_BOX_READ_S by hand.
@@ -198,14 +182,14 @@ void Progon(std::uint32_t seed, bool s_dispetcherom) {
 }
 
 TEST(UnderBoxRun, DaysWithStepsUnderEveryBox) {
-    for (std::uint32_t seed : Seeds()) {
+    for (std::uint32_t seed : testing::SeedsIzOkrujeniya("MOLK_UNDER_BOX_SEEDS")) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         Progon(seed, false);
     }
 }
 
 TEST(UnderBoxRun, DaysWithTheScriptedDispatcher) {
-    for (std::uint32_t seed : Seeds()) {
+    for (std::uint32_t seed : testing::SeedsIzOkrujeniya("MOLK_UNDER_BOX_SEEDS")) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         Progon(seed, true);
     }
