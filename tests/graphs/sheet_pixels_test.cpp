@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -232,7 +233,7 @@ TEST(SheetPixels, TheBuiltInSectionsNamesFitTheirMargins) {
         std::vector<QRect> metki;
         std::vector<const ZapisTekstov::Tekst*> imena;
         for (const auto& t : c.teksty) {
-            if (!(t.font.face == kShriftRyada.face && t.font.bold && t.font.points == 8)) continue;
+            if (!(std::string_view(t.font.face) == kShriftRyada.face && t.font.bold && t.font.points == 8)) continue;
             if (t.box.left() >= 120 && t.box.left() < 2713) continue;  // the grey copies of the labels
             bool metka = false;
             for (const GrafRyad& r : g.Ryady()) {

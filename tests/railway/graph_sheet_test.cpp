@@ -23,6 +23,7 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <string_view>
 
 namespace railway {
 namespace {
@@ -275,7 +276,7 @@ TEST(GraphSheet, AStationNameFitsItsMargin) {
             SCOPED_TRACE(levyi ? "left margin" : "right margin");
             std::vector<const ZapisHolst::Tekst*> got;
             for (const auto& t : h.teksty)
-                if (t.font.face == kShriftRyada.face && t.font.bold && (t.x < 120) == levyi &&
+                if (std::string_view(t.font.face) == kShriftRyada.face && t.font.bold && (t.x < 120) == levyi &&
                     std::find(m->stroki.begin(), m->stroki.end(), t.text) != m->stroki.end())
                     got.push_back(&t);
             ASSERT_EQ(got.size(), m->stroki.size());
