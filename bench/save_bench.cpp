@@ -43,7 +43,7 @@ void BM_ReadSave(benchmark::State& state) {
     const std::string bytes = *railway::SostavitSohr(*sim);
     for (auto _ : state) {
         railway::SohrObraz img;
-        benchmark::DoNotOptimize(railway::RazobratSohr(sim->M, bytes, img));
+        benchmark::DoNotOptimize(railway::RazobratSohr(*sim, bytes, img));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }

@@ -531,7 +531,8 @@ void Sohr_Sost(Sim& sim, bool to_disk) {
 
 // ---------------------------------------------------------------- reader
 
-RezultatChteniya RazobratSohr(const Model& m, std::string_view bytes, SohrObraz& out) {
+RezultatChteniya RazobratSohr(Sim& sim, std::string_view bytes, SohrObraz& out) {
+    const Model& m = sim.M;
     out = SohrObraz{};
     // The lengths first: each block's tag skipped, its data within the
     // bytes, its fill skipped; after block 12 the end of the file.  The
@@ -554,35 +555,33 @@ RezultatChteniya RazobratSohr(const Model& m, std::string_view bytes, SohrObraz&
     const unsigned versiya = out.Zagol[0] * 256u + out.Zagol[1];
     if (versiya < kVersiyaMin || versiya > kVersiya) return RezultatChteniya::DrugayaVersiya;
 
-    // The records whose values are checked, taken apart.
-    out.Komandi.resize(out.Zagol[17]);
-    Chitatel k(bytes, at[7]);
-    for (TKomanda& c : out.Komandi) PolyaKomandy(k, c);
-    out.Ust_Marsh.resize(out.Zagol[15]);
-    Chitatel u(bytes, at[8]);
-    for (TUst_Marsh& r : out.Ust_Marsh) PolyaMarshruta(u, r);
+    // Every block's records as the file holds them, in copies of the
+    // model's lists; the trains.
+    SohrBloki& b = out.Bloki;
+    b.Lamp = m.Lamp;
+    b.Strel = m.Strel;
+    b.Sekziya = m.Sekziya;
+    b.Pereg = m.Pereg;
+    b.Mig_Sost = m.Mig_Sost;
+    b.Komandi.resize(out.Zagol[17]);
+    b.Ust_Marsh.resize(out.Zagol[15]);
+    b.Stanz = m.Stanz;
+    b.Zadan_DSP = m.Zadan_DSP;
+    std::array<std::uint8_t, kZagolovokDlina> zagol = out.Zagol;
+    Chitatel r(bytes);
+    Bloki(r, b, zagol);
     out.Poezda.resize(out.Zagol[16]);
     Chitatel p(bytes, at[12]);
     for (TRec_Poezd& t : out.Poezda) PolyaPoezda(p, t);
 
-    // Values the simulation would use as indexes or that no clock can show:
-    // the file belongs to other data or is damaged.
-    const std::size_t stanz = m.Stanz.Count() > 0 ? m.Stanz.Count() - 1 : 0;
-    const auto& z = out.Zagol;
-    if (z[2] > 23 || z[3] > 59 || z[4] > 59 || z[5] > 9 || z[6] > 31 || z[7] > 12)
-        return RezultatChteniya::NevernFormat;
-    if (z[8] > stanz) return RezultatChteniya::NevernFormat;
-    for (const TKomanda& c : out.Komandi)
-        if (c.Stanz > stanz) return RezultatChteniya::NevernFormat;
-    for (const TUst_Marsh& r : out.Ust_Marsh)
-        if (r.Stanz > stanz) return RezultatChteniya::NevernFormat;
-    for (const TRec_Poezd& t : out.Poezda) {
-        if (t.Vid > 6) return RezultatChteniya::NevernFormat;
-        if (t.Vid == 0 && t.Nom_Ocheredi >= m.Ocheredi.size()) return RezultatChteniya::NevernFormat;
-        if (t.Vid != 0 && (t.Sekz_Gol >= m.Sekziya.Count() || t.Sekz_Hv >= m.Sekziya.Count()))
+    // Bits 5-7 of a section's byte are never set.
+    for (std::size_t i = 0; i < dliny[4]; ++i)
+        if (static_cast<unsigned char>(bytes[at[4] + i]) & 0xE0) {
+            out.Oshibka = "section " + std::to_string(i) + ": bits 5-7";
             return RezultatChteniya::NevernFormat;
-        if (t.St_Ostanovki > stanz) return RezultatChteniya::NevernFormat;
-    }
+        }
+    out.Oshibka = ProveritZnacheniya(sim, out.Zagol, b, out.Poezda);
+    if (!out.Oshibka.empty()) return RezultatChteniya::NevernFormat;
     out.Bajty.assign(bytes);
     return RezultatChteniya::Ok;
 }
@@ -590,8 +589,8 @@ RezultatChteniya RazobratSohr(const Model& m, std::string_view bytes, SohrObraz&
 void PrimenitSohr(Sim& sim, const SohrObraz& img) {
     Model& m = sim.M;
     // Blocks 1 to 11 straight into the records' saved fields and the tables.
-    m.Komandi.resize(img.Komandi.size());
-    m.Ust_Marsh.resize(img.Ust_Marsh.size());
+    m.Komandi.resize(img.Bloki.Komandi.size());
+    m.Ust_Marsh.resize(img.Bloki.Ust_Marsh.size());
     Chitatel r(img.Bajty);
     Bloki(r, m, sim.Sohr.Sohr_Zagol);
 
@@ -647,8 +646,9 @@ bool VosstanovitSostoyanie(Sim& sim) {
     if (EstSohr(sim)) {
         const auto bytes = ReadWholeFile(PutFaila(sim, kFailSohr));
         SohrObraz img;
-        const RezultatChteniya r = bytes ? RazobratSohr(sim.M, *bytes, img) : RezultatChteniya::NevernFormat;
+        const RezultatChteniya r = bytes ? RazobratSohr(sim, *bytes, img) : RezultatChteniya::NevernFormat;
         if (r != RezultatChteniya::Ok) {
+            if (!img.Oshibka.empty()) std::cerr << "Save.sav: " << img.Oshibka << '\n';
             PokazatOshibkuChteniya(sim, r);
             return false;
         }

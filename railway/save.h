@@ -17,6 +17,7 @@
 // byte leaves the previous file whole.
 #include "railway/no_qt.h"
 
+#include "railway/save_check.h"
 #include "railway/sim.h"
 
 #include <array>
@@ -105,25 +106,29 @@ void RotaciyaKopii(Sim& sim);
 // ------------------------------------------------------------- the reader
 
 // A save file taken apart, every value checked, before any of it reaches
-// the model: the header, the records whose values were checked, and the
-// file's bytes, from which the rest goes straight into the records.
+// the model: the header, the records of every block as the file holds
+// them, and the file's bytes, from which blocks 1 to 11 go straight into
+// the records.
 struct SohrObraz {
     std::array<std::uint8_t, kZagolovokDlina> Zagol{};
-    std::vector<TKomanda> Komandi;
-    std::vector<TUst_Marsh> Ust_Marsh;
+    SohrBloki Bloki;
     std::vector<TRec_Poezd> Poezda;
     std::string Bajty;
+    // What the section does not allow (railway/save_check.h), "" when the
+    // file was taken.
+    std::string Oshibka;
 };
 
 enum class RezultatChteniya : std::uint8_t {
     Ok,
-    NevernFormat,   // sizes do not fit, or a value lies beyond the loaded data
+    NevernFormat,   // sizes do not fit, or a value the section does not allow
     DrugayaVersiya, // the sizes fit but the version is not 0846h..0848h
 };
 
-// Takes the bytes of a save file apart for the model m (its lists give the
-// block lengths, its data the limits of the values).  Nothing of m changes.
-RezultatChteniya RazobratSohr(const Model& m, std::string_view bytes, SohrObraz& out);
+// Takes the bytes of a save file apart for the section loaded in sim (its
+// lists give the block lengths, its data the values allowed) and checks
+// every value.  Nothing of the model changes.
+RezultatChteniya RazobratSohr(Sim& sim, std::string_view bytes, SohrObraz& out);
 
 // Puts a save file taken apart into the model: the records' state fields,
 // the tables, the header kept in sim.Sohr.Sohr_Zagol, the train list

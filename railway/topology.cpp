@@ -115,8 +115,7 @@ std::uint16_t SledSekz(Sim& sim, unsigned s, int d) {
     return Reverse(m, sel) ? side : next;
 }
 
-int DlinaSekz(Sim& sim, unsigned s) {
-    const Model& m = sim.M;
+int DlinaSekz(const Model& m, unsigned s, const char** oshibka) {
     const std::size_t r = Record(m, s);
     if (r == 0) return 0;
     const DataFile& D = m.Data;
@@ -134,16 +133,23 @@ int DlinaSekz(Sim& sim, unsigned s) {
             // for the next section.
             reverse = Osob(m, (IsFlag(w3) ? w3 : w0) - kSelFlag) != 0;
         } else {
-            PauseAndShowError(sim, "В data.dat у секции " + Hex4(s) + "H есть длина набок, но не указана стрелка", "Ошибка!");
+            if (oshibka) *oshibka = "H есть длина набок, но не указана стрелка";
             return 0;
         }
         if (reverse) metres = side;
     }
     if (metres == 0) {
-        PauseAndShowError(sim, "В data.dat у секции " + Hex4(s) + "H длина равна нулю", "Ошибка!");
+        if (oshibka) *oshibka = "H длина равна нулю";
         return 0;
     }
     return static_cast<int>(metres) * 10;
+}
+
+int DlinaSekz(Sim& sim, unsigned s) {
+    const char* oshibka = nullptr;
+    const int d = DlinaSekz(sim.M, s, &oshibka);
+    if (oshibka) PauseAndShowError(sim, "В data.dat у секции " + Hex4(s) + oshibka, "Ошибка!");
+    return d;
 }
 
 std::uint16_t SvetoforSekz(const Sim& sim, unsigned s, int d) {

@@ -48,6 +48,10 @@ std::uint16_t SlSekz(const Model& m, unsigned s, unsigned k);
 std::uint16_t SledSekz(Sim& sim, unsigned s, int d);
 // Length of section s in decimetres; 0 for section 0 and after a data fault.
 int DlinaSekz(Sim& sim, unsigned s);
+// The same without the data fault's box: 0, and the fault's words after
+// the section number in `oshibka` when given, where the data give the
+// section no length as its switch or flag stands.
+int DlinaSekz(const Model& m, unsigned s, const char** oshibka = nullptr);
 // Lamp of the signal at the end of s in direction d; 0 = none.
 std::uint16_t SvetoforSekz(const Sim& sim, unsigned s, int d);
 // The signal at the end of s in direction d is open for a movement of the

@@ -711,7 +711,7 @@ TEST_F(Dispatcher, ARunRestoredFromASaveMadeUnderAQuestionAsksAgain) {
 
         Zagruzit();
         SohrObraz img;
-        ASSERT_EQ(RazobratSohr(sim->M, sohr, img), RezultatChteniya::Ok);
+        ASSERT_EQ(RazobratSohr(*sim, sohr, img), RezultatChteniya::Ok) << img.Oshibka;
         PrimenitSohr(*sim, img);
         NachatIzZagolovka(*sim);
         const long long i = Find_Gol(sim->M, ts::St2_I, 0);

@@ -10,6 +10,7 @@
 #include "railway/load.h"
 #include "railway/queues.h"
 #include "railway/step.h"
+#include "railway/topology.h"
 #include "railway/turnaround.h"
 
 #include "builtin_fixture.h"
@@ -377,6 +378,15 @@ TEST(SaveFile, Layout) {
              TestLine l("section");
              TRec_Sekziya& s = l.sim.M.Sekziya.GetItem(ts::St2_I);
              s = TRec_Sekziya{2, 1, 0, 1};
+             // An occupied section has its record over it: a shunting engine.
+             testing::Mesto engine;
+             engine.vid = 5;
+             engine.napr = 0;
+             engine.gol = engine.hv = ts::St2_2;
+             engine.do_gol = 100;
+             engine.do_hv = 300;
+             engine.dlina = 200;
+             testing::PostavitRuchnoi(l.sim, engine, 4001);
              l.sim.M.Sekziya.GetItem(ts::St2_2) = TRec_Sekziya{1, 0, 1, 1};
              const std::string b = Snapshot(l.sim);
              const std::size_t four = b.find("---------------4") + 16;
@@ -527,6 +537,256 @@ TEST(SaveFile, DamagedFilesAreRefusedAndLeftAsTheyAre) {
     EXPECT_EQ(r.sim.M.Oshibka_Dannih, 0);
 }
 
+// Where block k's data begins in a save's bytes.
+std::size_t Blok(const std::string& b, int k) {
+    const std::string t = std::string(k < 10 ? 15 : 14, '-') + std::to_string(k);
+    const std::size_t at = b.find(t);
+    if (at == std::string::npos) throw std::runtime_error("no block " + std::to_string(k));
+    return at + 16;
+}
+
+// The boxes of errors a run showed (the dispatcher's messages are none).
+// With `nadzor` the train supervision's reports of a train (caption
+// "Error": over its limit, off its way, past the kilometre it should be at)
+// do not count: a damaged speed, acceleration or direction within what the
+// section allows does what a driver's fault would, and is reported so.
+std::string Oshibki(const RecordingDialogs& d, bool nadzor = false) {
+    std::string s;
+    for (const BoxRequest& b : d.shown)
+        if ((b.icon == BoxIcon::Error || b.standardErrorDialog) && !(nadzor && b.caption == "Error"))
+            s += "[" + b.caption + "] " + b.text + "\n";
+    return s;
+}
+
+// `minut` simulated minutes from a restored state: the faults they raised
+// and the error boxes they showed, "" when none.
+std::string MinutaOt(Sim& sim, RecordingDialogs& dialogs, bool nadzor = false, int minut = 1) {
+    const std::size_t before = dialogs.shown.size();
+    StartClock(sim);
+    std::string fault;
+    for (int i = 0; i < 600 * minut && fault.empty() && sim.Clock.Running; ++i) {
+        try {
+            Takt(sim);
+        } catch (const std::exception& e) {
+            fault = std::string("fault: ") + e.what() + "\n";
+        }
+    }
+    RecordingDialogs after;
+    after.shown.assign(dialogs.shown.begin() + static_cast<std::ptrdiff_t>(before), dialogs.shown.end());
+    return fault + Oshibki(after, nadzor);
+}
+
+// Every value of a save is checked against what the section allows: each
+// field at a value no run of this section can reach is refused; at the
+// edges of what it allows the file loads and runs a simulated minute
+// without an error.
+TEST(SaveFile, EachFieldIsCheckedAgainstTheSection) {
+    TestLine l("fields_src");
+    l.MakeBusy();
+    // A task at station 2's first throat and station 1's group on track 2.
+    l.sim.M.Zadan_DSP.GetItem(0).Put = 2;
+    l.sim.M.Osob_Sost[0] = 2;
+    const std::string good = Snapshot(l.sim);
+    std::size_t train = 0, cars = 0;  // the record of the train on the stretch, of the standing cars
+    for (std::size_t i = 0; i < l.sim.M.Poezd.Count(); ++i) {
+        const TRec_Poezd& t = l.sim.M.Poezd.GetItem(static_cast<long long>(i));
+        if (t.Nomer == 2001) train = Blok(good, 12) + 80 * i;
+        if (t.Nomer == 3001) cars = Blok(good, 12) + 80 * i;
+    }
+    ASSERT_NE(train, 0u);
+    ASSERT_NE(cars, 0u);
+    const TRec_Poezd& t2001 = l.sim.M.Poezd.GetItem(static_cast<long long>((train - Blok(good, 12)) / 80));
+    ASSERT_EQ(t2001.Napr, 1);
+    ASSERT_EQ(l.sim.M.Sekziya.GetItem(t2001.Sekz_Gol).Sost, 1);
+    const int ahead = SledSekz(l.sim, t2001.Sekz_Gol, 1);
+    ASSERT_EQ(l.sim.M.Sekziya.GetItem(ahead).Sost, 0);
+    const int dlina_gol = DlinaSekz(l.sim, t2001.Sekz_Gol);
+    ASSERT_EQ(l.sim.M.Komandi.size(), 1u);
+    ASSERT_EQ(l.sim.M.Ust_Marsh.size(), 1u);
+
+    const std::size_t z = Blok(good, 1), lamps = Blok(good, 2), sw = Blok(good, 3), sec = Blok(good, 4),
+                      str = Blok(good, 5), mig = Blok(good, 6), cmd = Blok(good, 7), rts = Blok(good, 8),
+                      stz = Blok(good, 9), thr = Blok(good, 10), osob = Blok(good, 11);
+    using Damage = std::vector<std::pair<std::size_t, unsigned>>;  // offset, byte
+    auto w16 = [](std::size_t at, unsigned v) { return Damage{{at, v >> 8 & 0xFF}, {at + 1, v & 0xFF}}; };
+    struct Case {
+        const char* what;
+        Damage damage;
+        bool refused;
+    };
+    Damage issue = {{train + 1, 251}, {train + 32, 0x80}, {train + 33, 0}, {train + 34, 0}, {train + 35, 0}};
+    for (auto& d : w16(train + 36, 11776)) issue.push_back(d);
+    const Case cases[] = {
+        // The header.
+        {"31 February", {{z + 6, 31}, {z + 7, 2}}, true},
+        {"28 February", {{z + 6, 28}, {z + 7, 2}}, false},
+        {"day and month 0 (1 January)", {{z + 6, 0}, {z + 7, 0}}, false},
+        {"a selection running out with no station selected", {{z + 8, 0}, {z + 9, 5}}, true},
+        {"station 2 selected for 5 s", {{z + 8, 2}, {z + 9, 5}, {z + 10, 3}}, false},
+        {"the selection's phase 10", {{z + 8, 2}, {z + 9, 5}, {z + 10, 10}}, true},
+        {"blink flag 2", {{z + 11, 2}}, true},
+        {"blink counter 11", {{z + 12, 11}}, true},
+        {"blink counter 10", {{z + 12, 10}}, false},
+        // Lamps, switches, sections, stretches, blink entries.
+        {"lamp state 5", {{lamps + ts::Sw1_Obsh, 5}}, true},
+        {"lamp state 4 (an open shunting signal)", {{lamps + ts::St1_Exit_2, 4}}, false},
+        {"switch position 2", {{sw + 0, 2}}, true},
+        {"switch request 3", {{sw + 1, 3}}, true},
+        {"switch thrown to reverse, 4 s left at phase 9", {{sw + 1, 1}, {sw + 2, 4}, {sw + 3, 9}}, false},
+        {"switch timer 5", {{sw + 1, 1}, {sw + 2, 5}}, true},
+        {"switch phase 10", {{sw + 3, 10}}, true},
+        {"section state 3", {{sec + ts::St2_I, 0x03}}, true},
+        {"section bit 5", {{sec + ts::St2_I, 0x20}}, true},
+        {"section 16h: locked, odd, occupied flag (read back as it stands)", {{sec + ts::St2_I, 0x16}}, false},
+        {"the section ahead of the train occupied with no train on it", {{sec + static_cast<std::size_t>(ahead), 0x15}},
+         true},
+        {"the train's head section free", {{sec + t2001.Sekz_Gol, 0x00}}, true},
+        {"stretch direction 2", {{str + 0, 2}}, true},
+        {"stretch request 3", {{str + 1, 3}}, true},
+        {"stretch timer 4", {{str + 1, 0}, {str + 2, 4}}, true},
+        {"stretch phase 10", {{str + 3, 10}}, true},
+        {"bell timer 61", {{str + 4, 61}}, true},
+        {"bell ringing 60 s at phase 9", {{str + 4, 60}, {str + 5, 9}}, false},
+        {"bell phase 10", {{str + 5, 10}}, true},
+        {"blink entry half 2", {{mig, 0x02}}, true},
+        {"blink entry back to state 5", {{mig, 0x51}}, true},
+        {"blink entry back to green", {{mig, 0x31}}, false},
+        // Commands and routes.
+        {"command of station 0", {{cmd, 0}}, true},
+        {"command code 8", {{cmd + 3, 8}}, true},
+        {"command phase 10", {{cmd + 5, 10}}, true},
+        {"route of kind 4", {{rts + 3, 4}}, true},
+        {"route with keys the station's tables do not have", {{rts + 2, 99}}, true},
+        // Stations, throats, special states.
+        {"departure permission 121 s", {{stz + 0, 121}}, true},
+        {"departure permission 120 s", {{stz + 0, 120}, {stz + 1, 9}}, false},
+        {"permission phase 10", {{stz + 3, 10}}, true},
+        {"a task on track 200 (100А), which the station does not have", {{thr + 0, 200}}, true},
+        {"a task's parity 2", {{thr + 1, 2}}, true},
+        {"a task's phase 10", {{thr + 3, 10}}, true},
+        {"a task suspended (timer 255)", {{thr + 2, 255}}, false},
+        {"group 0 on track 9, which station 1 does not have", {{osob + 0, 9}}, true},
+        {"group 0 on track 3", {{osob + 0, 3}}, false},
+        // Trains.
+        {"direction 251, position 80000000h, speed 11776", issue, true},
+        {"direction 251", {{train + 1, 251}}, true},
+        {"position 80000000h", {{train + 32, 0x80}}, true},
+        {"speed 11776", w16(train + 36, 11776), true},
+        {"speed 556", w16(train + 36, 556), true},
+        {"top speed 556", w16(train + 38, 556), true},
+        {"target speed 556", w16(train + 40, 556), true},
+        {"previous limit 556", w16(train + 54, 556), true},
+        {"phase 10", {{train + 23, 10}}, true},
+        {"consist kind 13", {{train + 5, 13}}, true},
+        {"head section 0", w16(train + 24, 0), true},
+        {"head a metre beyond its section", w16(train + 28, static_cast<unsigned>(dlina_gol + 10)), true},
+        {"tail of the standing cars beyond their section", w16(cars + 30, 0xFFFF), true},
+        {"length 0", w16(train + 2, 0), true},
+        {"length a decimetre more than its sections hold", w16(train + 2, t2001.Dlina + 1u), true},
+        {"the head moved one section on", w16(train + 24, static_cast<unsigned>(ahead)), true},
+        {"technical stop at station 4", {{train + 76, 4}}, true},
+        {"technical stop at station 2", {{train + 76, 2}}, false},
+        {"bound for station 40, beyond the section", {{train + 9, 40}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bad = good;
+        for (const auto& [at, v] : c.damage) bad[at] = static_cast<char>(v);
+        ASSERT_NE(bad, good);
+        Restored r(LoadTest, bad, "fields");
+        if (c.refused) {
+            EXPECT_NE(r.result, RezultatChteniya::Ok);
+            EXPECT_EQ(r.dialogs.shown.size(), 1u);
+            if (!r.dialogs.shown.empty()) EXPECT_EQ(r.dialogs.shown[0].text, kTekstNevernFormat);
+            EXPECT_EQ(Read(r.dir / "Save.sav"), bad);
+            EXPECT_EQ(r.sim.M.Poezd.Count(), 0u);
+            continue;
+        }
+        EXPECT_EQ(r.result, RezultatChteniya::Ok);
+        if (r.result == RezultatChteniya::Ok) EXPECT_EQ(MinutaOt(r.sim, r.dialogs), "");
+    }
+    Restored r(LoadTest, good, "fields_good");
+    ASSERT_EQ(r.result, RezultatChteniya::Ok);
+    EXPECT_EQ(MinutaOt(r.sim, r.dialogs), "");
+}
+
+// A save of the built-in section after nine simulated hours, with trains
+// on the line, queued and standing, routes set and commands pending: made
+// once for the tests that damage it.
+const std::string& SohrVstroennogo() {
+    static const std::string bytes = [] {
+        Sim sim;
+        RecordingDialogs dialogs;
+        sim.S.dialogs = &dialogs;
+        if (!LoadBuiltin(sim)) throw std::runtime_error("the built-in section does not load");
+        StartClock(sim);
+        for (long i = 0; i < 9L * 3600 * 10; ++i) Takt(sim);
+        testing::MarshrutyDlyaSohraneniya(sim);
+        return Snapshot(sim);
+    }();
+    return bytes;
+}
+
+// Every single bit of one block of the built-in section's save flipped in
+// turn: the file is refused, or it loads and runs two simulated minutes
+// with the duty officers' reports on, without a fault or an error box
+// other than the train supervision's.  (Taken as it stood, one flip in a
+// hundred gave a data error within those minutes: a track the station does
+// not have, a locking of an occupied section, a switch group on no track,
+// a section with no length.)  The lamps' block, whose every state is
+// allowed or not by its value alone, is left to the table above.
+struct ChastBloka {
+    int blok;
+    int chast, chastei;  // the part of the block's bytes, of that many equal parts
+};
+void PrintTo(const ChastBloka& c, std::ostream* os) {
+    *os << "block " << c.blok << ", part " << c.chast + 1 << " of " << c.chastei;
+}
+class BitFlips : public ::testing::TestWithParam<ChastBloka> {};
+
+TEST_P(BitFlips, EachIsRefusedOrRunsWithoutAnError) {
+    const std::string& good = SohrVstroennogo();
+    const int blok = GetParam().blok;
+    const std::size_t nach = Blok(good, blok);
+    const std::size_t dlina = (blok == 12 ? good.size() : Blok(good, blok + 1) - 16) - nach;
+    const std::size_t from = nach + dlina * static_cast<std::size_t>(GetParam().chast) / GetParam().chastei;
+    const std::size_t to = nach + dlina * static_cast<std::size_t>(GetParam().chast + 1) / GetParam().chastei;
+    Sim sim;
+    RecordingDialogs dialogs;
+    sim.S.dialogs = &dialogs;
+    sim.CheckBox_Dokl = true;
+    ASSERT_TRUE(LoadBuiltin(sim));
+    int loaded = 0, refused = 0;
+    for (std::size_t at = from; at < to; ++at) {
+        for (int bit = 0; bit < 8; ++bit) {
+            std::string bad = good;
+            bad[at] = static_cast<char>(bad[at] ^ (1 << bit));
+            SohrObraz img;
+            if (RazobratSohr(sim, bad, img) != RezultatChteniya::Ok) {
+                ++refused;
+                continue;
+            }
+            ++loaded;
+            PrimenitSohr(sim, img);
+            NachatIzZagolovka(sim);
+            dialogs.shown.clear();
+            ASSERT_EQ(MinutaOt(sim, dialogs, true, 2), "") << "byte " << at - nach << " of block " << blok << ", bit " << bit;
+        }
+    }
+    EXPECT_GT(loaded + refused, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveFile, BitFlips,
+                         ::testing::Values(ChastBloka{1, 0, 1}, ChastBloka{3, 0, 1}, ChastBloka{4, 0, 1},
+                                           ChastBloka{5, 0, 1}, ChastBloka{6, 0, 1}, ChastBloka{7, 0, 1},
+                                           ChastBloka{8, 0, 1}, ChastBloka{9, 0, 1}, ChastBloka{10, 0, 1},
+                                           ChastBloka{11, 0, 1}, ChastBloka{12, 0, 4}, ChastBloka{12, 1, 4},
+                                           ChastBloka{12, 2, 4}, ChastBloka{12, 3, 4}),
+                         [](const ::testing::TestParamInfo<ChastBloka>& i) {
+                             return "Block" + std::to_string(i.param.blok) +
+                                    (i.param.chastei > 1 ? "Part" + std::to_string(i.param.chast + 1) : "");
+                         });
+
 // A save that fails or dies at any byte of the new file leaves the previous
 // "Save.sav" whole, and the copies unrotated; that file loads to the state
 // it was written from.
@@ -653,7 +913,7 @@ TEST(SaveFile, MoreThan255RecordsKeepThePreviousSave) {
              s.M.Poezd.Clear();
              for (int i = 0; i < (over ? 256 : 255); ++i) {
                  auto t = std::make_unique<TRec_Poezd>();
-                 t->Vid = 6;
+                 t->Vid = 0;  // waiting in the first approach queue
                  t->Nomer = static_cast<std::uint16_t>(i);
                  s.M.Poezd.Add(std::move(t));
              }

@@ -120,7 +120,7 @@ TEST(StationSelection, TheSaveKeepsItsTimeLeft) {
 
         Pult b(true);
         SohrObraz img;
-        ASSERT_EQ(RazobratSohr(b.sim.M, *bytes, img), RezultatChteniya::Ok);
+        ASSERT_EQ(RazobratSohr(b.sim, *bytes, img), RezultatChteniya::Ok);
         PrimenitSohr(b.sim, img);
         NachatIzZagolovka(b.sim);
         ASSERT_EQ(b.sim.Nom_Vibr_Stanz, 1);

@@ -327,7 +327,7 @@ TEST(Terminals, ARunRestoredFromASaveMadeUnderSurgutsQuestionAsksAgain) {
 
     Terminal b;
     SohrObraz img;
-    ASSERT_EQ(RazobratSohr(b.sim.M, sohr, img), RezultatChteniya::Ok);
+    ASSERT_EQ(RazobratSohr(b.sim, sohr, img), RezultatChteniya::Ok);
     PrimenitSohr(b.sim, img);
     NachatIzZagolovka(b.sim);
     ASSERT_EQ(b.Slot(5).Taimer_Avto, kTerminalReshenie) << "the save holds the question open";

@@ -130,7 +130,7 @@ void PosleVosstanovleniya(const std::string& snimok, std::uint32_t seed) {
     sim.S.dialogs = &okna;
     ASSERT_TRUE(Zagruzit(sim, seed));
     SohrObraz img;
-    ASSERT_EQ(RazobratSohr(sim.M, snimok, img), RezultatChteniya::Ok);
+    ASSERT_EQ(RazobratSohr(sim, snimok, img), RezultatChteniya::Ok);
     PrimenitSohr(sim, img);
     NachatIzZagolovka(sim);
     StartClock(sim);
