@@ -1,7 +1,11 @@
 // Makes the seeds of the save reader's fuzz target: saves of the built-in
 // section as the program writes them, one at the start of a run and one
 // after two simulated hours with trains queued and on the line, a route
-// set and a command pending, as in the save tests.  Usage: save_reader_seed <folder of data.dat> <output folder>.
+// set and a command pending, as in the save tests, one once the first
+// train has come onto the line, and that one with the train damaged to
+// direction 251, position 80000000h and speed 11776, which the reader must
+// refuse (taken, it ran the train step into a signed overflow).
+// Usage: save_reader_seed <folder of data.dat> <output folder>.
 #include "railway/builtin_routes.h"
 #include "railway/load.h"
 #include "railway/save.h"
@@ -16,12 +20,33 @@ using namespace railway;
 
 namespace {
 
+bool Write(const std::filesystem::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary);
+    out << bytes;
+    return static_cast<bool>(out);
+}
+
 bool Write(const std::filesystem::path& p, Sim& sim) {
     auto b = SostavitSohr(sim);
-    if (!b) return false;
-    std::ofstream out(p, std::ios::binary);
-    out << *b;
-    return static_cast<bool>(out);
+    return b && Write(p, *b);
+}
+
+// The save with its first train on the line at direction 251, position
+// 80000000h and speed 11776; empty when it has none on the line.
+std::string Povrejdennyi(Sim& sim) {
+    auto b = SostavitSohr(sim);
+    if (!b) return {};
+    std::size_t zapis = b->find("--------------12") + 16;
+    for (std::size_t i = 0; i < sim.M.Poezd.Count(); ++i, zapis += 80) {
+        const int vid = sim.M.Poezd.GetItem(static_cast<long long>(i)).Vid;
+        if (vid < 1 || vid > 5) continue;
+        std::string& s = *b;
+        s[zapis + 1] = static_cast<char>(251);
+        s.replace(zapis + 32, 4, std::string("\x80\x00\x00\x00", 4));
+        s.replace(zapis + 36, 2, std::string("\x2E\x00", 2));
+        return s;
+    }
+    return {};
 }
 
 }  // namespace
@@ -47,6 +72,17 @@ int main(int argc, char** argv) {
     for (long i = 0; i < 2L * 3600 * 10; ++i) Takt(sim);
     testing::MarshrutyDlyaSohraneniya(sim);
     ok = Write(out / "builtin_two_hours.sav", sim) && ok;
+    auto na_linii = [&sim] {
+        for (std::size_t i = 0; i < sim.M.Poezd.Count(); ++i) {
+            const int vid = sim.M.Poezd.GetItem(static_cast<long long>(i)).Vid;
+            if (vid >= 1 && vid <= 5) return true;
+        }
+        return false;
+    };
+    for (long i = 0; i < 24L * 3600 * 10 && !na_linii(); ++i) Takt(sim);
+    ok = Write(out / "builtin_train_on_line.sav", sim) && ok;
+    const std::string damaged = Povrejdennyi(sim);
+    ok = !damaged.empty() && Write(out / "builtin_train_overflow.sav", damaged) && ok;
     if (!ok) std::fprintf(stderr, "save_reader_seed: the seeds could not be written to %s\n", argv[2]);
     return ok ? 0 : 1;
 }

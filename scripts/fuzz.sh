@@ -3,13 +3,17 @@
 # UndefinedBehaviorSanitizer) into build-fuzz/ and runs each for the given
 # number of seconds (default 60) on its seed corpus in fuzz/corpus/<name>/
 # and on the seeds the build makes for it (build-fuzz/fuzz/seeds/<name>/).
+# Any sanitizer report, undefined behaviour included, ends the target's run
+# with its finding and fails the script.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ \
   -DMOLK_FUZZ=ON -DMOLK_GUI=OFF -DMOLK_TESTS=OFF -DMOLK_BENCH=OFF
-cmake --build "$root/build-fuzz" --parallel "$(nproc)"
+cmake --build "$root/build-fuzz" --parallel "${MOLK_JOBS:-$(nproc)}"
+export ASAN_OPTIONS="abort_on_error=1:halt_on_error=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 shopt -s nullglob
 for exe in "$root"/build-fuzz/fuzz/*_fuzz; do
   name="$(basename "$exe")"

@@ -11,4 +11,4 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 # The program under the sanitizers, worked at random for a simulated day.
 "$root/scripts/monkey.sh" "${MOLK_MONKEY_HOURS:-24}"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$root/build" --output-on-failure --parallel "$(nproc)"
+ctest --test-dir "$root/build" --output-on-failure --parallel "${MOLK_JOBS:-$(nproc)}"
