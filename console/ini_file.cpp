@@ -243,7 +243,7 @@ void TIniFile::WriteBool(std::string_view section, std::string_view key, bool va
 
 bool TIniFile::Save(const std::filesystem::path& path) const {
     railway::RealDisk disk;
-    return railway::ZapisatAtomarno(disk, path, Text());
+    return !railway::ZapisatAtomarno(disk, path, Text());
 }
 
 }  // namespace console

@@ -466,19 +466,21 @@ void TForm1::closeEvent(QCloseEvent* e) { FormClose(e); }
 
 void TForm1::FormClose(QCloseEvent* e) {
     if (sim_.Podsvet_Vkl == 1) railway::PodsvetStanz(sim_, 0, 1);
+    std::vector<railway::OtkazZapisi> otkazy;
     try {
-        railway::SohrPriZakritii(sim_);
+        otkazy = railway::SohrPriZakritii(sim_);
     } catch (const std::exception& ex) {
-        // Nothing was lost: the previous "Save.sav" is whole.  The window
-        // stays unless the user chooses to leave without this save (a
-        // folder that cannot be written would otherwise keep the program
-        // open for good); closed again, it tries the save again.
-        AppError(ex.what());
-        if (!railway::VyitiBezSohraneniya(sim_)) {
-            e->ignore();
-            return;
-        }
+        otkazy = {{railway::kFailSohr, ex.what()}};
     }
+    // Nothing was lost: the previous "Save.sav" is whole.  The window stays
+    // unless the user chooses to leave without what could not be saved (a
+    // folder that cannot be written would otherwise keep the program open
+    // for good); closed again, it tries the save again.
+    if (!otkazy.empty() && !railway::VyitiBezSohraneniya(sim_, otkazy)) {
+        e->ignore();
+        return;
+    }
+    Zakryto = true;
     e->accept();
     if (OnClosed) OnClosed();
 }

@@ -86,10 +86,13 @@ public:
 
     // FormClose: the station highlight off, then (unless the data were
     // faulty) the state saved as the autosave saves it and the graph
-    // pictures of the close.  A save that fails goes to the failure
-    // handler; then the window stays open unless the user chooses to leave
-    // without the save.
+    // pictures of the close.  When a file cannot be written (or the state
+    // does not fit the file) the box says so and asks; the window stays
+    // open unless the user chooses to leave without it.
     void FormClose(QCloseEvent* e);
+    // The window has closed for good: the program is ending (the other
+    // windows then close without doing their own closing work).
+    bool Zakryto = false;
     // AppError: the failure handler for a fault that left an event handler.
     void AppError(const std::string& text);
     // Runs once the window has closed (the program ends then).

@@ -37,10 +37,10 @@ bool TForm_GDP::IzmenilasKartinka() {
     return holst_.TakeChanged();
 }
 
-bool TForm_GDP::Zapis_GDP_Esli_Net() {
-    if (railway::FileExistsNoCase(Papka, railway::kFailGDP)) return true;
+std::optional<railway::OtkazZapisi> TForm_GDP::Zapis_GDP_Esli_Net() {
+    if (railway::FileExistsNoCase(Papka, railway::kFailGDP)) return std::nullopt;
     holst_.End();
-    return railway::ZapisatCelikom(Papka / std::string(railway::kFailGDP), railway::WriteBmp4(ToRaster(Image_GDP)));
+    return railway::ZapisatRisunok(sim, Papka, railway::kFailGDP, railway::WriteBmp4(ToRaster(Image_GDP)));
 }
 
 QString TForm_GDP::TekstDlya(QPoint p) {

@@ -6,10 +6,12 @@
 #include "graphs/form_gid.h"
 #include "graphs/holst_qt.h"
 #include "graphs/okno_grafika.h"
+#include "railway/graph_files.h"
 
 #include <QImage>
 
 #include <filesystem>
+#include <optional>
 
 namespace graphs {
 
@@ -27,9 +29,9 @@ public:
 
     QSize RazmerLista() const override { return Image_GDP.size(); }
 
-    // "GDP.bmp" written when it does not exist yet; true when it exists
-    // afterwards.
-    bool Zapis_GDP_Esli_Net();
+    // "GDP.bmp" written when it does not exist yet; the failure with its
+    // reason when it could not be.
+    std::optional<railway::OtkazZapisi> Zapis_GDP_Esli_Net();
 
 protected:
     const QImage& Kartinka() const override { return Image_GDP; }

@@ -4,6 +4,7 @@
 #include "railway/bmp4.h"
 #include "railway/graph_files.h"
 #include "railway/normative_threads.h"
+#include "railway/save.h"
 #include "railway/train_threads.h"
 
 #include <QPainter>
@@ -86,9 +87,15 @@ void TForm_GID::ArhivGID() {
     if (!sim.Nastroiki_Faila.Sohr_GID) return;
     holst_.End();
     const railway::Raster r = ToRaster(Image_GID);
+    std::optional<railway::OtkazZapisi> otkaz;
     railway::ArhivGID(Papka, sim.Nastroiki_Faila.Vsego_File, [&](const std::filesystem::path& p) {
-        return railway::ZapisatCelikom(p, railway::WriteBmp4(r));
+        otkaz = railway::ZapisatRisunok(sim, p.parent_path(), p.filename().string(), railway::WriteBmp4(r));
+        return !otkaz;
     });
+    if (otkaz)
+        railway::SkazatOtkaz(sim, *otkaz, "График прошедших суток в архив не записан.");
+    else
+        railway::ZapisUdalas(sim, railway::ImyaArhivaGID(1));
 }
 
 void TForm_GID::ClearPGD() {
@@ -101,9 +108,9 @@ void TForm_GID::ClearPGD() {
     }
 }
 
-bool TForm_GID::Zapis_GID() {
+std::optional<railway::OtkazZapisi> TForm_GID::Zapis_GID() {
     holst_.End();
-    return railway::ZapisatCelikom(Papka / std::string(railway::kFailGID), railway::WriteBmp4(ToRaster(Image_GID)));
+    return railway::ZapisatRisunok(sim, Papka, railway::kFailGID, railway::WriteBmp4(ToRaster(Image_GID)));
 }
 
 railway::Raster TForm_GID::SloiVRaster() const {
@@ -118,8 +125,8 @@ railway::Raster TForm_GID::SloiVRaster() const {
     return r;
 }
 
-bool TForm_GID::Zapis_PGD() {
-    return railway::ZapisatCelikom(Papka / std::string(railway::kFailPGD), railway::WriteBmp1(SloiVRaster()));
+std::optional<railway::OtkazZapisi> TForm_GID::Zapis_PGD() {
+    return railway::ZapisatRisunok(sim, Papka, railway::kFailPGD, railway::WriteBmp1(SloiVRaster()));
 }
 
 // ------------------------------------------------------------ the drawing layer

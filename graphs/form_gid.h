@@ -7,12 +7,14 @@
 // each simulated midnight.
 #include "graphs/holst_qt.h"
 #include "graphs/okno_grafika.h"
+#include "railway/graph_files.h"
 #include "railway/graph_sheet.h"
 
 #include <QImage>
 
 #include <array>
 #include <filesystem>
+#include <optional>
 
 namespace graphs {
 
@@ -41,9 +43,10 @@ public:
     void RisPustGID(int mode);
     void ArhivGID();
     void ClearPGD();
-    // The picture files; false when the file could not be written.
-    bool Zapis_GID();
-    bool Zapis_PGD();
+    // The picture files; the failure with its reason when the file could
+    // not be written.
+    std::optional<railway::OtkazZapisi> Zapis_GID();
+    std::optional<railway::OtkazZapisi> Zapis_PGD();
 
     // The drawing layer as a two-colour raster (0 ink, 1 white) and back.
     railway::Raster SloiVRaster() const;

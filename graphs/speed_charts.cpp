@@ -2,7 +2,9 @@
 
 #include "console/fonts.h"
 #include "graphs/picture16.h"
+#include "railway/bmp4.h"
 #include "railway/files.h"
+#include "railway/graph_files.h"
 #include "railway/lookups.h"
 #include "railway/rounding.h"
 #include "railway/texts.h"
@@ -219,15 +221,15 @@ void TForm_Speed::FormCreate(const QString& papka) {
     RisNovuyu(n);
 }
 
-bool TForm_Speed::ZapisatSpeedBmp() {
+std::optional<railway::OtkazZapisi> TForm_Speed::ZapisatSpeedBmp() {
     Dorisovat();
-    const auto est = railway::FindFileNoCase(papka_.toStdString(), "Speed.bmp");
-    const QString put = est ? QString::fromStdString(est->string()) : papka_ + QStringLiteral("/Speed.bmp");
-    return SaveBmp16(bmp_, put);
+    return railway::ZapisatRisunok(sim_, papka_.toStdString(), "Speed.bmp", railway::WriteBmp4(ToRaster(bmp_)));
 }
 
-void TForm_Speed::Zapis_Pri_Zakritii(bool est_poezda) {
-    if (est_poezda) ZapisatSpeedBmp();
+std::vector<railway::OtkazZapisi> TForm_Speed::Zapis_Pri_Zakritii(bool est_poezda) {
+    if (!est_poezda) return {};
+    if (auto o = ZapisatSpeedBmp()) return {*o};
+    return {};
 }
 
 // ------------------------------------------------------------ the step

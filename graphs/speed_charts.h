@@ -63,10 +63,11 @@ public:
     void TochkiSkorosti(int band, const railway::TRec_Poezd& t, int lim, int z) override;
     void InfoStroka(int band, const railway::TRec_Poezd& t) override;
     // At close: the chart is written to "Speed.bmp" when trains exist.
-    void Zapis_Pri_Zakritii(bool est_poezda) override;
+    std::vector<railway::OtkazZapisi> Zapis_Pri_Zakritii(bool est_poezda) override;
 
-    // Writes the chart to "Speed.bmp" in the folder of FormCreate.
-    bool ZapisatSpeedBmp();
+    // Writes the chart to "Speed.bmp" in the folder of FormCreate; the
+    // failure with its reason when it could not be.
+    std::optional<railway::OtkazZapisi> ZapisatSpeedBmp();
 
     // The window's keys.
     void ActionEscExecute();

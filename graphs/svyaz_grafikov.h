@@ -7,6 +7,10 @@
 #include "graphs/form_gid.h"
 #include "railway/train_graphs.h"
 
+#include <initializer_list>
+#include <optional>
+#include <vector>
+
 namespace graphs {
 
 class SvyazGrafikov final : public railway::ITrainGraphs {
@@ -25,14 +29,21 @@ public:
         gid_.LiniyaVremeni(x);
     }
     void ClearPGD() override { gid_.ClearPGD(); }
-    void Zapis_GID() override { gid_.Zapis_GID(); }
+    std::vector<railway::OtkazZapisi> Zapis_GID() override { return Otkazy({gid_.Zapis_GID()}); }
     // At close: "GDP.bmp" when it does not exist yet, "PGD.bmp" always.
-    void Zapis_Pri_Zakritii(bool) override {
-        gdp_.Zapis_GDP_Esli_Net();
-        gid_.Zapis_PGD();
+    std::vector<railway::OtkazZapisi> Zapis_Pri_Zakritii(bool) override {
+        auto gdp = gdp_.Zapis_GDP_Esli_Net();
+        return Otkazy({std::move(gdp), gid_.Zapis_PGD()});
     }
 
 private:
+    static std::vector<railway::OtkazZapisi> Otkazy(std::initializer_list<std::optional<railway::OtkazZapisi>> z) {
+        std::vector<railway::OtkazZapisi> r;
+        for (const auto& o : z)
+            if (o) r.push_back(*o);
+        return r;
+    }
+
     TForm_GID& gid_;
     TForm_GDP& gdp_;
 };

@@ -41,9 +41,18 @@ std::optional<Raster> ChitatKartinku1(const fs::path& dir, std::string_view name
     return Chitat(dir, name, w, h, true);
 }
 
-bool ZapisatCelikom(const fs::path& path, std::string_view bytes) {
-    RealDisk disk;
-    return ZapisatAtomarno(disk, path, bytes);
+std::error_code ZapisatKartinku(ISaveDisk* disk, const fs::path& path, std::string_view bytes) {
+    RealDisk real;
+    return ZapisatAtomarno(disk ? *disk : real, path, bytes, {}, false);
+}
+
+bool ZapisatCelikom(const fs::path& path, std::string_view bytes) { return !ZapisatKartinku(nullptr, path, bytes); }
+
+std::optional<OtkazZapisi> ZapisatRisunok(const Sim& sim, const fs::path& dir, std::string_view name,
+                                          std::string_view bytes) {
+    if (const std::error_code ec = ZapisatKartinku(sim.Sohr.Disk, Put(dir, name), bytes))
+        return OtkazZapisi{std::string(name), TekstPrichiny(ec)};
+    return std::nullopt;
 }
 
 void ArhivGID(const fs::path& dir, int n, const std::function<bool(const fs::path&)>& zapisat) {

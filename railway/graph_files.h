@@ -6,14 +6,19 @@
 // at all.
 #include "railway/no_qt.h"
 
+#include "railway/otkaz_zapisi.h"
 #include "railway/raster.h"
 
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <system_error>
 
 namespace railway {
+
+class ISaveDisk;  // railway/save.h
+struct Sim;       // railway/sim.h
 
 inline constexpr std::string_view kFailGID = "GID.bmp";
 inline constexpr std::string_view kFailPGD = "PGD.bmp";
@@ -25,10 +30,20 @@ inline constexpr std::string_view kFailGDP = "GDP.bmp";
 std::optional<Raster> ChitatKartinku4(const std::filesystem::path& dir, std::string_view name, int w, int h);
 std::optional<Raster> ChitatKartinku1(const std::filesystem::path& dir, std::string_view name, int w, int h);
 
-// Writes the bytes to the file through a temporary file beside it, flushed
-// to the disk, so that the file is either the old one or the new one, never
-// half of it (the save file's own atomic write).
+// Writes a picture through a temporary file beside it on the disk (the
+// real one when null), so that the file is either the old one or the new
+// one, never half of it (the save file's own atomic write), but without
+// forcing it to the disk: a picture is no state, and forcing the 1.6 MB of
+// "GID.bmp" at every autosave costs more than the save itself.  The
+// system's error, none when written.
+std::error_code ZapisatKartinku(ISaveDisk* disk, const std::filesystem::path& path, std::string_view bytes);
+// The same on the real disk; true when written.
 bool ZapisatCelikom(const std::filesystem::path& path, std::string_view bytes);
+// The picture `name` of dir (the file there whatever the case of its name)
+// written so through sim's disk; the failure with its reason, nothing when
+// written.
+std::optional<OtkazZapisi> ZapisatRisunok(const Sim& sim, const std::filesystem::path& dir, std::string_view name,
+                                          std::string_view bytes);
 
 // The daily archive of the executed graph in dir with n copies: the copy
 // numbered n is deleted, each older number moves up by one, and zapisat

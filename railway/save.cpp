@@ -10,6 +10,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cctype>
 #include <cstring>
 #include <iostream>
 #include <system_error>
@@ -399,20 +400,24 @@ void SinhronizirovatPapku(const fs::path& dir) {
 
 // ------------------------------------------------------------------ disk
 
-bool RealDisk::Write(const fs::path& path, std::string_view bytes) {
+std::error_code RealDisk::Write(const fs::path& path, std::string_view bytes, bool na_disk) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool ok = true;
+    if (fd < 0) return {errno, std::generic_category()};
+    std::error_code ec;
     std::size_t done = 0;
-    while (ok && done < bytes.size()) {
+    while (!ec && done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += static_cast<std::size_t>(n);
+        if (n < 0)
+            ec = {errno, std::generic_category()};
+        else if (n == 0)
+            ec = std::make_error_code(std::errc::no_space_on_device);
+        else
+            done += static_cast<std::size_t>(n);
     }
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    return ok;
+    if (!ec && na_disk && ::fsync(fd) != 0) ec = {errno, std::generic_category()};
+    if (::close(fd) != 0 && !ec) ec = {errno, std::generic_category()};
+    return ec;
 }
 
 fs::path PutFaila(const Sim& sim, std::string_view name) {
@@ -421,23 +426,23 @@ fs::path PutFaila(const Sim& sim, std::string_view name) {
     return dir / fs::path(std::string(name));
 }
 
-bool ZapisatAtomarno(ISaveDisk& disk, const fs::path& target, std::string_view bytes,
-                     const std::function<void()>& before_replace) {
+std::error_code ZapisatAtomarno(ISaveDisk& disk, const fs::path& target, std::string_view bytes,
+                                const std::function<void()>& before_replace, bool na_disk) {
     fs::path tmp = target;
     tmp += ".tmp";
-    if (!disk.Write(tmp, bytes)) {
+    if (const std::error_code ec = disk.Write(tmp, bytes, na_disk)) {
         UdalitTiho(tmp);
-        return false;
+        return ec;
     }
     if (before_replace) before_replace();
     std::error_code ec;
     fs::rename(tmp, target, ec);
     if (ec) {
         UdalitTiho(tmp);
-        return false;
+        return ec;
     }
-    SinhronizirovatPapku(target.parent_path());
-    return true;
+    if (na_disk) SinhronizirovatPapku(target.parent_path());
+    return {};
 }
 
 // ---------------------------------------------------------------- writer
@@ -502,20 +507,77 @@ void RotaciyaKopii(Sim& sim) {
     }
 }
 
-void Sohr_Sost(Sim& sim, bool to_disk) {
+std::string NePomeshaetsya(const Sim& sim) {
+    const Model& m = sim.M;
+    std::string r;
+    auto dobavit = [&r](std::size_t n, const char* chego) {
+        if (n <= kMaxZapisei) return;
+        r += (r.empty() ? "" : ", ") + std::string(chego) + " " + std::to_string(n);
+    };
+    dobavit(KolPoezdov(m.Poezd), "поездов");
+    dobavit(m.Ust_Marsh.size(), "установленных маршрутов");
+    dobavit(m.Komandi.size(), "команд");
+    if (r.empty()) return r;
+    return "в файле сохранения помещается не больше 255 поездов, установленных маршрутов и команд, а сейчас " + r;
+}
+
+std::string OpisanieSohr(const Sim& sim) {
+    if (!EstSohr(sim)) return "Сохранённого состояния нет: следующий запуск начнётся заново.";
+    std::string gde = "от предыдущего сохранения";
+    if (const auto b = ReadWholeFile(PutFaila(sim, kFailSohr)); b && b->size() >= 16 + kZagolovokDlina) {
+        auto dva = [&b](std::size_t i) {
+            const unsigned v = static_cast<unsigned char>((*b)[16 + i]);
+            return (v < 10 ? "0" : "") + std::to_string(v);
+        };
+        gde = "от сохранения в " + dva(2) + ":" + dva(3) + " " + dva(6) + "." + dva(7);
+    }
+    return "Файл Save.sav остался " + gde + ".";
+}
+
+bool SkazatOtkaz(Sim& sim, const OtkazZapisi& o, const std::string& posledstvie) {
+    if (!sim.Sohr.Otkaz_Skazan.insert(o.fail).second) return false;
+    std::string text = "Не удалось записать файл " + o.fail + ": " + o.prichina + ".";
+    if (!posledstvie.empty()) text += "\r\n" + posledstvie;
+    text += "\r\nЗапись будет повторяться; пока она не удастся, об этом больше не сообщается.";
+    AppError(sim, text, true);
+    return true;
+}
+
+void ZapisUdalas(Sim& sim, std::string_view fail) { sim.Sohr.Otkaz_Skazan.erase(std::string(fail)); }
+
+namespace {
+
+// What a failed picture leaves: the previous file, or none.
+std::string OstalsyaRisunok(const Sim& sim, const std::string& fail) {
+    const fs::path dir = sim.Sohr.Papka.empty() ? fs::path(".") : sim.Sohr.Papka;
+    return FileExistsNoCase(dir, fail) ? "Файл " + fail + " остался от предыдущей записи."
+                                       : "Файла " + fail + " нет: следующий запуск его не найдёт.";
+}
+
+// The snapshot when the state fits the file's counts; otherwise the reason
+// is kept (the snapshot then holds an earlier second) and nothing is made.
+std::optional<std::string> Snimok(Sim& sim) {
     std::optional<std::string> bytes = SostavitSohr(sim);
+    sim.Sohr.Ne_Pomeshaetsya = bytes ? std::string() : NePomeshaetsya(sim);
+    return bytes;
+}
+
+}  // namespace
+
+void Sohr_Sost(Sim& sim, bool to_disk) {
+    std::optional<std::string> bytes = Snimok(sim);
     if (!bytes) {
         // The counts of the header cannot hold the state: the last snapshot
-        // and "Save.sav" that can be read back stay as they are.
-        if (to_disk && !sim.Sohr.Predupr_Skazano) {
-            sim.Sohr.Predupr_Skazano = true;
+        // and "Save.sav" that can be read back stay as they are; said once
+        // until a save goes through again.
+        if (to_disk && sim.Sohr.Otkaz_Skazan.insert(kFailSohr).second) {
             BoxRequest box;
             box.caption = "Предупреждение";
             box.icon = BoxIcon::Warning;
             box.systemModal = true;
-            box.text =
-                "Состояние не сохранено: больше 255 установленных маршрутов, поездов или команд. "
-                "Файл Save.sav остался от предыдущего сохранения.";
+            box.text = "Состояние не сохраняется: " + sim.Sohr.Ne_Pomeshaetsya + ".\r\n" + OpisanieSohr(sim) +
+                       "\r\nСохранение возобновится, когда их станет не больше 255; при закрытии программа "
+                       "спросит, выйти ли без сохранения.";
             sim.S.dialogs->Show(box);
         }
         return;
@@ -523,10 +585,15 @@ void Sohr_Sost(Sim& sim, bool to_disk) {
     sim.Sohr.Sohr_Potok.swap(*bytes);
     if (!to_disk || !sim.Sohr.Disk) return;
     const fs::path target = PutFaila(sim, kFailSohr);
-    if (!ZapisatAtomarno(*sim.Sohr.Disk, target, sim.Sohr.Sohr_Potok, [&sim] { RotaciyaKopii(sim); }))
-        throw OshibkaZapisi("Не удалось записать файл Save.sav");
-    sim.Sohr.Predupr_Skazano = false;
-    sim.S.graphs->Zapis_GID();
+    if (const std::error_code ec =
+            ZapisatAtomarno(*sim.Sohr.Disk, target, sim.Sohr.Sohr_Potok, [&sim] { RotaciyaKopii(sim); })) {
+        SkazatOtkaz(sim, {kFailSohr, TekstPrichiny(ec)}, OpisanieSohr(sim));
+        return;
+    }
+    ZapisUdalas(sim, kFailSohr);
+    const std::vector<OtkazZapisi> otkazy = sim.S.graphs->Zapis_GID();
+    if (otkazy.empty()) ZapisUdalas(sim, "GID.bmp");
+    for (const OtkazZapisi& o : otkazy) SkazatOtkaz(sim, o, OstalsyaRisunok(sim, o.fail));
 }
 
 // ---------------------------------------------------------------- reader
@@ -641,8 +708,34 @@ bool EstSohr(const Sim& sim) {
     return FileExistsNoCase(sim.Sohr.Papka.empty() ? fs::path(".") : sim.Sohr.Papka, kFailSohr);
 }
 
+void UdalitVremennye(const Sim& sim) {
+    const fs::path dir = sim.Sohr.Papka.empty() ? fs::path(".") : sim.Sohr.Papka;
+    auto verh = [](std::string v) {
+        for (char& c : v) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return v;
+    };
+    auto nash = [&verh](const std::string& imya) {
+        const std::string f = verh(imya);
+        if (f == "SAVE.SAV" || f == "SAVE-ERR.SAV" || f == "GID.BMP" || f == "PGD.BMP" || f == "GDP.BMP" || f == "SPEED.BMP")
+            return true;
+        // The daily copies of the executed graph, "GID_01.bmp" onwards.
+        return f.size() == 10 && f.starts_with("GID_") && f.ends_with(".BMP") && std::isdigit(static_cast<unsigned char>(f[4])) &&
+               std::isdigit(static_cast<unsigned char>(f[5]));
+    };
+    std::error_code ec;
+    std::vector<fs::path> lishnie;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string imya = it->path().filename().string();
+        if (imya.size() > 4 && verh(imya.substr(imya.size() - 4)) == ".TMP" && nash(imya.substr(0, imya.size() - 4)))
+            lishnie.push_back(it->path());
+    }
+    for (const fs::path& p : lishnie) UdalitTiho(p);
+}
+
 bool VosstanovitSostoyanie(Sim& sim) {
     const fs::path dir = sim.Sohr.Papka.empty() ? fs::path(".") : sim.Sohr.Papka;
+    // A write cut off by the end of the program leaves its temporary file.
+    UdalitVremennye(sim);
     if (EstSohr(sim)) {
         const auto bytes = ReadWholeFile(PutFaila(sim, kFailSohr));
         SohrObraz img;
@@ -667,25 +760,44 @@ bool VosstanovitSostoyanie(Sim& sim) {
 
 // ------------------------------------------------------ close and failures
 
-void SohrPriZakritii(Sim& sim) {
-    if (sim.M.Oshibka_Dannih == 1) return;
-    Sohr_Sost(sim, true);
-    sim.S.graphs->Zapis_Pri_Zakritii(sim.M.Poezd.Count() > 0);
+std::vector<OtkazZapisi> SohrPriZakritii(Sim& sim) {
+    if (sim.M.Oshibka_Dannih == 1) return {};
+    std::optional<std::string> bytes = Snimok(sim);
+    if (!bytes) return {{kFailSohr, sim.Sohr.Ne_Pomeshaetsya}};
+    sim.Sohr.Sohr_Potok.swap(*bytes);
+    if (sim.Sohr.Disk) {
+        if (const std::error_code ec = ZapisatAtomarno(*sim.Sohr.Disk, PutFaila(sim, kFailSohr), sim.Sohr.Sohr_Potok,
+                                                       [&sim] { RotaciyaKopii(sim); }))
+            return {{kFailSohr, TekstPrichiny(ec)}};
+        ZapisUdalas(sim, kFailSohr);
+    }
+    std::vector<OtkazZapisi> otkazy = sim.S.graphs->Zapis_GID();
+    for (OtkazZapisi& o : sim.S.graphs->Zapis_Pri_Zakritii(sim.M.Poezd.Count() > 0)) otkazy.push_back(std::move(o));
+    return otkazy;
 }
 
-bool VyitiBezSohraneniya(Sim& sim) {
+bool VyitiBezSohraneniya(Sim& sim, const std::vector<OtkazZapisi>& otkazy) {
+    sim.S.pause->Pause();
+    const bool sostoyanie = std::any_of(otkazy.begin(), otkazy.end(), [](const OtkazZapisi& o) { return o.fail == kFailSohr; });
+    std::string text;
+    for (const OtkazZapisi& o : otkazy) {
+        if (o.fail == kFailSohr && !sim.Sohr.Ne_Pomeshaetsya.empty())
+            text += "Состояние не сохранено: " + o.prichina + ".\r\n";
+        else
+            text += "Не удалось записать файл " + o.fail + ": " + o.prichina + ".\r\n";
+    }
+    text += sostoyanie ? OpisanieSohr(sim) : std::string("Состояние сохранено в файле Save.sav.");
+    text += sostoyanie ? "\r\n\r\nВыйти из программы без сохранения?"
+                       : "\r\n\r\nВыйти из программы, не сохранив " + std::string(otkazy.size() > 1 ? "эти файлы?" : "этот файл?");
     BoxRequest box;
-    box.caption = "Предупреждение";
+    box.caption = "Ошибка сохранения";
     box.icon = BoxIcon::Warning;
     box.buttons = BoxButtons::YesNo;
-    box.text = std::string("Состояние не сохранено: файл Save.sav записать не удалось.\r\n") +
-               (EstSohr(sim) ? "Файл Save.sav остался от предыдущего сохранения."
-                             : "Сохранённого состояния нет: следующий запуск начнётся заново.") +
-               "\r\n\r\nВыйти из программы без сохранения?";
+    box.text = std::move(text);
     return sim.S.dialogs->Show(box);
 }
 
-bool AppError(Sim& sim, const std::string& text) {
+bool AppError(Sim& sim, const std::string& text, bool zapis) {
     if (sim.Sohr.V_AppError) {
         // Its own box is open: the first fault is being shown.
         std::cerr << "Программная ошибка (не показана): " << text << '\n';
@@ -699,21 +811,26 @@ bool AppError(Sim& sim, const std::string& text) {
 
     BoxRequest box;
     box.icon = BoxIcon::Error;
+    box.caption = zapis ? "Ошибка сохранения" : "Ошибка в data.dat";
+    box.text = text;
     if (sim.Clock.Running) {
         std::string itog;
-        if (sim.Sohr.Sohr_Potok.empty()) {
+        if (!sim.Sohr.Ne_Pomeshaetsya.empty()) {
+            // The snapshot is of an earlier second: it is not the state now.
+            itog = "Данные не записаны: состояние не сохраняется, " + sim.Sohr.Ne_Pomeshaetsya + ".";
+        } else if (sim.Sohr.Sohr_Potok.empty()) {
             itog = "Данные не записаны: состояние ещё ни разу не сохранялось.";
-        } else if (sim.Sohr.Disk && ZapisatAtomarno(*sim.Sohr.Disk, PutFaila(sim, kFailSohrOsh), sim.Sohr.Sohr_Potok)) {
-            itog = "Данные записаны в save-err.sav";
-        } else {
+        } else if (!sim.Sohr.Disk) {
             itog = "Данные не записаны: не удалось записать файл save-err.sav";
+        } else if (const std::error_code ec =
+                       ZapisatAtomarno(*sim.Sohr.Disk, PutFaila(sim, kFailSohrOsh), sim.Sohr.Sohr_Potok)) {
+            itog = "Данные не записаны: не удалось записать файл save-err.sav: " + TekstPrichiny(ec) + ".";
+        } else {
+            itog = "Данные записаны в save-err.sav";
         }
         sim.S.pause->Pause();
-        box.caption = "Программная ошибка";
-        box.text = text + "\r\n\r\n" + itog;
-    } else {
-        box.caption = "Ошибка в data.dat";
-        box.text = text;
+        if (!zapis) box.caption = "Программная ошибка";
+        box.text += "\r\n\r\n" + itog;
     }
     sim.S.dialogs->Show(box);
     return true;

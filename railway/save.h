@@ -14,9 +14,11 @@
 // Writing is atomic: the bytes go to a temporary file beside the target,
 // flushed to the disk, and only then (after the rotation of the copies)
 // is the temporary renamed over the target, so a failure or a kill at any
-// byte leaves the previous file whole.
+// byte leaves the previous file whole; start-up removes a temporary that a
+// kill left.
 #include "railway/no_qt.h"
 
+#include "railway/otkaz_zapisi.h"
 #include "railway/save_check.h"
 #include "railway/sim.h"
 
@@ -28,6 +30,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace railway {
@@ -46,27 +49,21 @@ inline constexpr const char* kTekstNevernFormat = "Неверный формат
 inline constexpr const char* kTekstDrugayaVersiya =
     "Неверный формат файла загрузки. Удалите все файлы с\rрасширением sav перед следующим запуском программы.";
 
-// A save file that could not be written: raised by the disk save, shown by
-// the failure handler.
-class OshibkaZapisi : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// How the save files reach the disk.  Tests put a disk here that fails
-// part way.
+// How the save files and the graph pictures reach the disk.  Tests put a
+// disk here that fails part way.
 class ISaveDisk {
 public:
     virtual ~ISaveDisk() = default;
-    // Creates or empties the file and writes the bytes into it, flushed to
-    // the disk.  False when any of it failed; what was written stays.
-    virtual bool Write(const std::filesystem::path& path, std::string_view bytes) = 0;
+    // Creates or empties the file and writes the bytes into it, forced to
+    // the disk when na_disk.  The system's error when any of it failed
+    // (what was written stays), none when all went.
+    virtual std::error_code Write(const std::filesystem::path& path, std::string_view bytes, bool na_disk) = 0;
 };
 
-// The real disk: POSIX open, write, fsync and close.
+// The real disk: POSIX open, write, fsync (when asked) and close.
 class RealDisk final : public ISaveDisk {
 public:
-    bool Write(const std::filesystem::path& path, std::string_view bytes) override;
+    std::error_code Write(const std::filesystem::path& path, std::string_view bytes, bool na_disk) override;
 };
 
 // The path of a save file `name` in the folder of sim's save files: the
@@ -76,10 +73,18 @@ std::filesystem::path PutFaila(const Sim& sim, std::string_view name);
 
 // Writes bytes to target through the temporary file target + ".tmp" in the
 // same folder; `before_replace` runs after the temporary is complete and
-// before it is renamed over the target.  False, with the temporary removed
-// and the target untouched, when the write or the rename failed.
-bool ZapisatAtomarno(ISaveDisk& disk, const std::filesystem::path& target, std::string_view bytes,
-                     const std::function<void()>& before_replace = {});
+// before it is renamed over the target.  With na_disk the temporary and
+// then the folder are forced to the disk (the save files); without, they
+// are left to the system (the pictures, which are no state).  The system's
+// error, with the temporary removed and the target untouched, when the
+// write or the rename failed.
+std::error_code ZapisatAtomarno(ISaveDisk& disk, const std::filesystem::path& target, std::string_view bytes,
+                                const std::function<void()>& before_replace = {}, bool na_disk = true);
+
+// Removes what writes cut off by the end of the program (a kill, a power
+// cut) left in the save folder: the temporaries "Save.sav.tmp",
+// "GID.bmp.tmp" and those of the other save files and pictures.
+void UdalitVremennye(const Sim& sim);
 
 // ------------------------------------------------------------- the writer
 
@@ -91,11 +96,29 @@ std::optional<std::string> SostavitSohr(Sim& sim);
 
 // Sohr_Sost: the snapshot of the state into memory, built apart and put in
 // place only when complete (a state that cannot be read back keeps the
-// previous snapshot).  With to_disk also the rotation of the copies and
-// "Save.sav", then the executed graph's picture; a state that cannot be
-// read back keeps the previous "Save.sav" and is said once.  A file that
-// cannot be written raises OshibkaZapisi.
+// previous snapshot, marked as of an earlier second in
+// sim.Sohr.Ne_Pomeshaetsya).  With to_disk also the rotation of the copies
+// and "Save.sav", then the executed graph's picture.  A state that cannot
+// be read back keeps the previous "Save.sav" and is said once; a file that
+// cannot be written reaches the failure handler (SkazatOtkaz), once until
+// a write of it succeeds again.
 void Sohr_Sost(Sim& sim, bool to_disk);
+
+// Why the state cannot be saved: more than 255 train records, set routes
+// or pending commands, which the header's counts cannot hold ("" when it
+// fits).
+std::string NePomeshaetsya(const Sim& sim);
+// What stays of the saved state on the disk, for the boxes: "Save.sav" of
+// which simulated time and date, or that there is none.
+std::string OpisanieSohr(const Sim& sim);
+
+// A file of the run that could not be written: shown by the failure
+// handler with its reason and what it leaves (posledstvie), unless its
+// failure has been said and no write of it has succeeded since.  True
+// when it was shown.
+bool SkazatOtkaz(Sim& sim, const OtkazZapisi& o, const std::string& posledstvie);
+// A write of the file succeeded: its next failure is said again.
+void ZapisUdalas(Sim& sim, std::string_view fail);
 
 // The rotation of the older copies before a new "Save.sav": the numbered
 // copies "Save01.sav" .. (Vsego_Zagr of them, the newest first) when
@@ -168,23 +191,28 @@ bool EstSohr(const Sim& sim);
 
 // The main window's close, after the station highlight is off: nothing
 // after a data error; otherwise the state saved as the autosave saves it,
-// then the graph pictures of the close.  OshibkaZapisi when "Save.sav"
-// cannot be written.
-void SohrPriZakritii(Sim& sim);
+// then the graph pictures of the close.  The files that could not be
+// written (the state that does not fit counts as "Save.sav"), each said
+// now whatever was said before; none when all went.  When "Save.sav"
+// fails the pictures are not written (they belong with the state).
+std::vector<OtkazZapisi> SohrPriZakritii(Sim& sim);
 
-// After a close whose save failed (and was shown): asks whether to leave
-// the program without this save, saying what stays on the disk.  True for
-// Yes.  Without it a folder that cannot be written would keep the program
-// from ever ending.
-bool VyitiBezSohraneniya(Sim& sim);
+// After a close that could not save everything: pauses, says what failed
+// and why and what stays on the disk, and asks whether to leave the
+// program without it.  True for Yes.  Without it a folder that cannot be
+// written would keep the program from ever ending.
+bool VyitiBezSohraneniya(Sim& sim, const std::vector<OtkazZapisi>& otkazy);
 
 // AppError: the failure handler's work for a fault that left an event
-// handler.  While the clock runs: the snapshot of the last whole second is
-// written to "save-err.sav", the simulation pauses and the box "Программная
-// ошибка" shows the fault's text and whether the file was written.  While
-// the clock is stopped: the box "Ошибка в data.dat" with the text, and
-// nothing written.  A fault raised while the handler's own box is open is
-// not shown again (returns false then).
-bool AppError(Sim& sim, const std::string& text);
+// handler, or (zapis) a file that could not be written.  While the clock
+// runs: the snapshot of the last whole second is written to
+// "save-err.sav" (not when it is of an earlier second because the state
+// does not fit), the simulation pauses and the box "Программная ошибка"
+// ("Ошибка сохранения" for a file) shows the text and whether the file was
+// written.  While the clock is stopped: the box "Ошибка в data.dat" (again
+// "Ошибка сохранения" for a file) with the text, and nothing written.  A
+// fault raised while the handler's own box is open is not shown again
+// (returns false then).
+bool AppError(Sim& sim, const std::string& text, bool zapis = false);
 
 }  // namespace railway

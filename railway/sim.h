@@ -13,6 +13,7 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace railway {
@@ -88,9 +89,13 @@ struct SohrSostoyanie {
     // How the save files reach the disk (the program puts the real disk
     // here); null: the saves stay in memory, as in headless runs and tests.
     ISaveDisk* Disk = nullptr;
-    // The state could not be saved (too many records) and this was said;
-    // cleared by the next save that succeeds.
-    bool Predupr_Skazano = false;
+    // The files whose failure to be written has been said (the state that
+    // does not fit counts as "Save.sav"); a file leaves when a write of it
+    // succeeds, so that each failure is said once, not at every autosave.
+    std::set<std::string> Otkaz_Skazan;
+    // Why the last snapshot is of an earlier second: the state now does
+    // not fit the file's counts ("" when the snapshot is the last second's).
+    std::string Ne_Pomeshaetsya;
     // The failure handler is at work (its box is open).
     bool V_AppError = false;
 };

@@ -10,6 +10,7 @@
 #include "railway/no_qt.h"
 
 #include "railway/model.h"
+#include "railway/otkaz_zapisi.h"
 
 #include <vector>
 
@@ -59,8 +60,9 @@ public:
     // The graph pictures kept across runs: "GID.bmp" with every save of the
     // state to disk; at the program's close "Speed.bmp" when trains exist,
     // "GDP.bmp" when that file does not exist yet and "PGD.bmp" always.
-    virtual void Zapis_GID() {}
-    virtual void Zapis_Pri_Zakritii(bool /*est_poezda*/) {}
+    // Each gives the files it could not write, with the reasons.
+    virtual std::vector<OtkazZapisi> Zapis_GID() { return {}; }
+    virtual std::vector<OtkazZapisi> Zapis_Pri_Zakritii(bool /*est_poezda*/) { return {}; }
 };
 
 class NullTrainGraphs final : public ITrainGraphs {};
@@ -86,8 +88,22 @@ public:
     }
     void LiniyaVremeni(int x) override { for (auto* g : graphs) g->LiniyaVremeni(x); }
     void ClearPGD() override { for (auto* g : graphs) g->ClearPGD(); }
-    void Zapis_GID() override { for (auto* g : graphs) g->Zapis_GID(); }
-    void Zapis_Pri_Zakritii(bool est) override { for (auto* g : graphs) g->Zapis_Pri_Zakritii(est); }
+    std::vector<OtkazZapisi> Zapis_GID() override {
+        return Vse([](ITrainGraphs& g) { return g.Zapis_GID(); });
+    }
+    std::vector<OtkazZapisi> Zapis_Pri_Zakritii(bool est) override {
+        return Vse([est](ITrainGraphs& g) { return g.Zapis_Pri_Zakritii(est); });
+    }
+
+private:
+    // The failures of all the graphs, in their order.
+    template <class F>
+    std::vector<OtkazZapisi> Vse(F zapis) {
+        std::vector<OtkazZapisi> r;
+        for (auto* g : graphs)
+            for (OtkazZapisi& o : zapis(*g)) r.push_back(std::move(o));
+        return r;
+    }
 };
 
 }  // namespace railway

@@ -96,7 +96,9 @@ TEST(StartUp, AboutBox) {
 // A disk that takes nothing.
 class FullDisk final : public railway::ISaveDisk {
 public:
-    bool Write(const fs::path&, std::string_view) override { return false; }
+    std::error_code Write(const fs::path&, std::string_view, bool) override {
+        return std::make_error_code(std::errc::no_space_on_device);
+    }
 };
 
 struct Progon {
@@ -118,7 +120,11 @@ struct Progon {
     }
     struct Graphs final : railway::ITrainGraphs {
         std::vector<bool> zakr;
-        void Zapis_Pri_Zakritii(bool est) override { zakr.push_back(est); }
+        std::vector<railway::OtkazZapisi> otkazy;  // what the close's pictures fail with
+        std::vector<railway::OtkazZapisi> Zapis_Pri_Zakritii(bool est) override {
+            zakr.push_back(est);
+            return otkazy;
+        }
     };
     fs::path dir;
     railway::Sim sim;
@@ -182,19 +188,16 @@ TEST(StartUp, TheCloseSavesTheState) {
         r.form->show();
         railway::StartClock(r.sim);
         for (int i = 0; i < 15; ++i) railway::Takt(r.sim);
-        r.boxes.answers = {true, false};  // the fault's box, then "No": stay
+        r.boxes.answers = {false};  // "No": stay
         r.form->close();
         EXPECT_EQ(r.closed, 0);
         EXPECT_TRUE(r.form->isVisible());
         EXPECT_FALSE(r.sim.Clock.Running);
-        ASSERT_EQ(r.boxes.shown.size(), 2u);
-        EXPECT_EQ(r.boxes.shown[0].caption, "Программная ошибка");
+        ASSERT_EQ(r.boxes.shown.size(), 1u);
+        EXPECT_EQ(r.boxes.shown[0].caption, "Ошибка сохранения");
+        EXPECT_EQ(r.boxes.shown[0].buttons, railway::BoxButtons::YesNo);
         EXPECT_EQ(r.boxes.shown[0].text,
-                  "Не удалось записать файл Save.sav\r\n\r\nДанные не записаны: не удалось записать файл save-err.sav");
-        EXPECT_EQ(r.boxes.shown[1].caption, "Предупреждение");
-        EXPECT_EQ(r.boxes.shown[1].buttons, railway::BoxButtons::YesNo);
-        EXPECT_EQ(r.boxes.shown[1].text,
-                  "Состояние не сохранено: файл Save.sav записать не удалось.\r\n"
+                  "Не удалось записать файл Save.sav: нет места на диске.\r\n"
                   "Сохранённого состояния нет: следующий запуск начнётся заново.\r\n\r\n"
                   "Выйти из программы без сохранения?");
         EXPECT_TRUE(fs::is_empty(r.dir));
@@ -212,14 +215,80 @@ TEST(StartUp, TheCloseSavesTheState) {
         FullDisk full;
         r.sim.Sohr.Disk = &full;
         r.form->show();
-        r.boxes.answers = {true, true};
+        r.boxes.answers = {true};
         r.form->close();
         EXPECT_EQ(r.closed, 1);
         EXPECT_FALSE(r.form->isVisible());
-        ASSERT_EQ(r.boxes.shown.size(), 2u);
-        EXPECT_NE(r.boxes.shown[1].text.find("Файл Save.sav остался от предыдущего сохранения."), std::string::npos);
+        ASSERT_EQ(r.boxes.shown.size(), 1u);
+        EXPECT_NE(r.boxes.shown[0].text.find("Файл Save.sav остался от предыдущего сохранения."), std::string::npos);
         EXPECT_TRUE(r.graphs.zakr.empty());
         EXPECT_EQ(Read(r.dir / "Save.sav"), "previous");
+    }
+}
+
+// A close that cannot save everything says what and why, whatever the
+// clock does (a paused one is no data error), and asks: "No" keeps the
+// program, "Yes" leaves it; the previous save stays whole.
+TEST(StartUp, ACloseThatCannotSaveSaysWhyAndAsks) {
+    struct Case {
+        const char* what;
+        std::function<void(Progon&)> prepare;
+        const char* text;
+        bool saved;  // Save.sav written by the close
+    };
+    static FullDisk full;
+    const Case cases[] = {
+        {"a full disk, paused",
+         [](Progon& r) {
+             r.sim.Sohr.Disk = &full;
+             railway::PauseToggle(r.sim);
+         },
+         "Не удалось записать файл Save.sav: нет места на диске.\r\n"
+         "Файл Save.sav остался от сохранения в 00:00 01.01.\r\n\r\n"
+         "Выйти из программы без сохранения?",
+         false},
+        {"more than 255 trains",
+         [](Progon& r) {
+             while (r.sim.M.Poezd.Count() < 256) {
+                 auto t = std::make_unique<railway::TRec_Poezd>();
+                 t->Nomer = static_cast<std::uint16_t>(1000 + r.sim.M.Poezd.Count());
+                 r.sim.M.Poezd.Add(std::move(t));
+             }
+         },
+         "Состояние не сохранено: в файле сохранения помещается не больше 255 поездов, установленных маршрутов и "
+         "команд, а сейчас поездов 256.\r\n"
+         "Файл Save.sav остался от сохранения в 00:00 01.01.\r\n\r\n"
+         "Выйти из программы без сохранения?",
+         false},
+        {"a picture cannot be written",
+         [](Progon& r) { r.graphs.otkazy = {{"PGD.bmp", "нет места на диске"}}; },
+         "Не удалось записать файл PGD.bmp: нет места на диске.\r\n"
+         "Состояние сохранено в файле Save.sav.\r\n\r\n"
+         "Выйти из программы, не сохранив этот файл?",
+         true},
+    };
+    for (const Case& c : cases) {
+        for (bool leave : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (leave ? ", Yes" : ", No"));
+            Progon r("close_says");
+            ASSERT_TRUE(r.loaded);
+            r.form->show();
+            railway::StartClock(r.sim);
+            railway::Sohr_Sost(r.sim, true);  // the save before, at 00:00
+            const std::string before = Read(r.dir / "Save.sav");
+            for (int i = 0; i < 15; ++i) railway::Takt(r.sim);
+            c.prepare(r);
+            r.boxes.answers = {leave};
+            r.form->close();
+            ASSERT_EQ(r.boxes.shown.size(), 1u);
+            EXPECT_EQ(r.boxes.shown[0].caption, "Ошибка сохранения");
+            EXPECT_EQ(r.boxes.shown[0].buttons, railway::BoxButtons::YesNo);
+            EXPECT_EQ(r.boxes.shown[0].text, c.text);
+            EXPECT_EQ(r.closed, leave ? 1 : 0);
+            EXPECT_EQ(r.form->isVisible(), !leave);
+            EXPECT_FALSE(r.sim.Clock.Running);
+            EXPECT_EQ(Read(r.dir / "Save.sav") != before, c.saved);
+        }
     }
 }
 

@@ -8,11 +8,13 @@
 #include "graph_fixture.h"
 
 #include "graphs/picture16.h"
+#include "graphs/speed_charts.h"
 
 #include "railway/bmp4.h"
 #include "railway/clock.h"
 #include "railway/graph_files.h"
 #include "railway/graph_sheet.h"
+#include "railway/save.h"
 #include "railway/rounding.h"
 #include "railway/step.h"
 #include "railway/timetable.h"
@@ -316,6 +318,61 @@ TEST(GraphFiles, PicturesWrittenAndReadBack) {
     EXPECT_EQ(railway::testing::Read(p / "GDP.bmp"), pered);
 }
 
+// A disk that takes no picture: every ".bmp" written fails as a full disk
+// does; the rest is written.
+class BezMestaDlyaKartinok final : public railway::ISaveDisk {
+public:
+    std::error_code Write(const std::filesystem::path& path, std::string_view bytes, bool na_disk) override {
+        if (path.filename().string().find(".bmp") != std::string::npos)
+            return std::make_error_code(std::errc::no_space_on_device);
+        return railway::RealDisk().Write(path, bytes, na_disk);
+    }
+};
+
+// Each picture that cannot be written gives its name and the system's
+// reason: "GID.bmp" with the save, "GDP.bmp" and "PGD.bmp" at the close,
+// "Speed.bmp" at the close with trains; the previous files stay whole.
+// The daily copy at midnight is said once until one is written again.
+TEST(GraphFiles, PicturesThatCannotBeWrittenAreSaid) {
+    Grafiki g("molk_files_full");
+    BezMestaDlyaKartinok disk;
+    g.sim.Sohr.Disk = &disk;
+    railway::testing::Write(g.papka.p / "PGD.bmp", "the previous layer");
+    auto imena = [](const std::vector<railway::OtkazZapisi>& o) {
+        std::string s;
+        for (const railway::OtkazZapisi& z : o) s += z.fail + ": " + z.prichina + "; ";
+        return s;
+    };
+    EXPECT_EQ(imena(g.svyaz->Zapis_GID()), "GID.bmp: нет места на диске; ");
+    EXPECT_EQ(imena(g.svyaz->Zapis_Pri_Zakritii(true)), "GDP.bmp: нет места на диске; PGD.bmp: нет места на диске; ");
+    EXPECT_EQ(railway::testing::Read(g.papka.p / "PGD.bmp"), "the previous layer");
+    EXPECT_FALSE(std::filesystem::exists(g.papka.p / "GID.bmp"));
+    graphs::TForm_Speed speed(g.sim, graphs::EkranGrafikov{});
+    speed.FormCreate(QString::fromStdString(g.papka.p.string()));
+    EXPECT_EQ(imena(speed.Zapis_Pri_Zakritii(true)), "Speed.bmp: нет места на диске; ");
+    EXPECT_TRUE(speed.Zapis_Pri_Zakritii(false).empty());
+
+    // The daily copy: said once, with the clock running, until a copy is
+    // written again.
+    g.sim.Nastroiki_Faila.Vsego_File = 3;
+    railway::StartClock(g.sim);
+    g.gid->ArhivGID();
+    ASSERT_EQ(g.dialogs.shown.size(), 1u);
+    EXPECT_EQ(g.dialogs.shown[0].caption, "Ошибка сохранения");
+    EXPECT_TRUE(g.dialogs.shown[0].text.starts_with("Не удалось записать файл GID_01.bmp: нет места на диске.\r\n"
+                                                    "График прошедших суток в архив не записан."))
+        << g.dialogs.shown[0].text;
+    railway::StartClock(g.sim);
+    g.gid->ArhivGID();
+    EXPECT_EQ(g.dialogs.shown.size(), 1u);
+    g.sim.Sohr.Disk = nullptr;  // the real disk
+    g.gid->ArhivGID();
+    EXPECT_TRUE(std::filesystem::exists(g.papka.p / "GID_01.bmp"));
+    g.sim.Sohr.Disk = &disk;
+    g.gid->ArhivGID();
+    EXPECT_EQ(g.dialogs.shown.size(), 2u);
+}
+
 // A drawing layer read from a file with another two colours (white first,
 // the ink navy) keeps its ink through the next save and start.
 TEST(GraphFiles, ADrawingLayerKeepsTheInkOfItsFile) {
@@ -331,7 +388,7 @@ TEST(GraphFiles, ADrawingLayerKeepsTheInkOfItsFile) {
         ASSERT_TRUE(g.gid->Zagrujen_PGD);
         EXPECT_EQ(g.gid->Image_PGD.pixel(700, 150), graphs::kNavy);
         EXPECT_EQ(qAlpha(g.gid->Image_PGD.pixel(701, 150)), 0) << "white is transparent";
-        ASSERT_TRUE(g.gid->Zapis_PGD());
+        ASSERT_EQ(g.gid->Zapis_PGD(), std::nullopt);
     }
 }
 

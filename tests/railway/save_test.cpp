@@ -6,6 +6,7 @@
 #include "railway/save.h"
 
 #include "railway/formation.h"
+#include "railway/graph_files.h"
 #include "railway/interlocking.h"
 #include "railway/load.h"
 #include "railway/queues.h"
@@ -47,12 +48,17 @@ public:
     struct Killed {};
     std::size_t limit = 0;
     bool kill = false;
-    bool Write(const fs::path& path, std::string_view bytes) override {
+    // The files written, and whether each was forced to the disk.
+    std::vector<std::pair<std::string, bool>> written;
+    // When set, only the file of this name fails.
+    std::string only;
+    std::error_code Write(const fs::path& path, std::string_view bytes, bool na_disk) override {
+        written.emplace_back(path.filename().string(), na_disk);
         RealDisk real;
-        if (bytes.size() <= limit) return real.Write(path, bytes);
-        real.Write(path, bytes.substr(0, limit));
+        if (bytes.size() <= limit || (!only.empty() && path.filename() != only)) return real.Write(path, bytes, na_disk);
+        (void)real.Write(path, bytes.substr(0, limit), na_disk);
         if (kill) throw Killed{};
-        return false;
+        return std::make_error_code(std::errc::no_space_on_device);
     }
 };
 
@@ -808,16 +814,13 @@ TEST(SaveFile, InterruptedAtEveryByte) {
         failing.kill = kill;
         for (std::size_t k = 0; k < after.size(); ++k) {
             failing.limit = k;
-            bool raised = false;
+            bool killed = false;
             try {
                 Sohr_Sost(l.sim, true);
-            } catch (const OshibkaZapisi& e) {
-                raised = !kill;
-                EXPECT_STREQ(e.what(), "Не удалось записать файл Save.sav");
             } catch (const FailingDisk::Killed&) {
-                raised = kill;
+                killed = true;
             }
-            ASSERT_TRUE(raised) << "byte " << k << (kill ? " killed" : " failed");
+            ASSERT_EQ(killed, kill) << "byte " << k << (kill ? " killed" : " failed");
             ASSERT_EQ(Read(l.File("Save.sav")), before) << "byte " << k;
             ASSERT_EQ(Read(l.File("Save01.sav")), "the copy before") << "byte " << k;
             ASSERT_FALSE(fs::exists(l.File("Save02.sav"))) << "byte " << k;
@@ -826,6 +829,12 @@ TEST(SaveFile, InterruptedAtEveryByte) {
             }
         }
     }
+    // The failure was said once, with the system's reason, not at every
+    // save that failed.
+    ASSERT_EQ(l.dialogs.shown.size(), 1u);
+    EXPECT_EQ(l.dialogs.shown[0].caption, "Ошибка сохранения");
+    EXPECT_TRUE(l.dialogs.shown[0].text.starts_with("Не удалось записать файл Save.sav: нет места на диске.\r\n"))
+        << l.dialogs.shown[0].text;
     Restored r(LoadTest, Read(l.File("Save.sav")), "interrupted_r");
     ASSERT_EQ(r.result, RezultatChteniya::Ok);
     EXPECT_EQ(FirstDifference(SavedStateDigest(r.sim), digest_before), "");
@@ -871,43 +880,165 @@ TEST(SaveFile, SnapshotEverySecondAndTheAutosave) {
     EXPECT_TRUE(l.dialogs.shown.empty());
 }
 
-// An autosave that the disk refuses is tried again a period later, not
-// never again.
-TEST(SaveFile, AFailedAutosaveIsTriedAgainThePeriodAfter) {
-    TestLine l("autosave_again");
-    l.sim.Clock.Sohr_Kajd_Min = 1;
-    FailingDisk full;
-    l.sim.Sohr.Disk = &full;
-    StartClock(l.sim);
-    int refused = 0;
-    for (int i = 0; i < 600; ++i) {
-        try {
-            Takt(l.sim);
-        } catch (const OshibkaZapisi&) {
-            ++refused;
-        }
+// The boxes give the system's reason for a failed write in words.
+TEST(SaveFile, TheSystemsReasonInWords) {
+    struct Case {
+        std::errc e;
+        const char* text;
+    };
+    const Case cases[] = {
+        {std::errc::no_space_on_device, "нет места на диске"},
+        {std::errc::permission_denied, "нет права на запись в папку или файл"},
+        {std::errc::operation_not_permitted, "нет права на запись в папку или файл"},
+        {std::errc::read_only_file_system, "диск доступен только для чтения"},
+        {std::errc::no_such_file_or_directory, "папка не найдена"},
+        {std::errc::io_error, "ошибка ввода-вывода диска"},
+        {std::errc::is_a_directory, "на месте файла стоит папка"},
+        {std::errc::file_too_large, "файл слишком велик для диска"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TekstPrichiny(std::make_error_code(c.e)), c.text) << c.text;
+    // Another reason as the system gives it.
+    const std::error_code drugaya = std::make_error_code(std::errc::text_file_busy);
+    EXPECT_EQ(TekstPrichiny(drugaya), drugaya.message());
+    EXPECT_EQ(TekstPrichiny({EDQUOT, std::system_category()}), "исчерпана квота диска");
+}
+
+// The executed graph's picture written with every save as its window
+// writes it.
+struct KartinkaGID final : ITrainGraphs {
+    Sim* sim = nullptr;
+    std::vector<OtkazZapisi> Zapis_GID() override {
+        if (auto o = ZapisatRisunok(*sim, sim->Sohr.Papka, "GID.bmp", "the executed graph")) return {*o};
+        return {};
     }
-    EXPECT_EQ(refused, 1);
-    EXPECT_FALSE(fs::exists(l.File("Save.sav")));
-    l.sim.Sohr.Disk = &l.disk;  // room on the disk again
-    l.Steps(599);
-    EXPECT_FALSE(fs::exists(l.File("Save.sav")));
-    l.Steps(1);
-    ASSERT_TRUE(fs::exists(l.File("Save.sav")));
-    EXPECT_EQ(Read(l.File("Save.sav"))[16 + 3], 2);  // 00:02:00.0
+};
+
+// A file of the autosave that the disk refuses ("Save.sav", or the
+// picture "GID.bmp" written after it) is said with the system's reason and
+// what stays on the disk, and pauses, once; it is tried again every period
+// after, silently and without pausing, until a write of it goes through;
+// the next failure after that is said again.
+TEST(SaveFile, AFailedAutosaveIsSaidOnceUntilAWriteSucceeds) {
+    struct Case {
+        const char* file;
+        const char* first;  // the first box's text
+        const char* left;   // what "Save.sav" holds after the failed autosaves
+    };
+    const Case cases[] = {
+        {"Save.sav",
+         "Не удалось записать файл Save.sav: нет места на диске.\r\n"
+         "Файл Save.sav остался от предыдущего сохранения.\r\n"
+         "Запись будет повторяться; пока она не удастся, об этом больше не сообщается.\r\n\r\n"
+         "Данные записаны в save-err.sav",
+         "previous"},
+        {"GID.bmp",
+         "Не удалось записать файл GID.bmp: нет места на диске.\r\n"
+         "Файла GID.bmp нет: следующий запуск его не найдёт.\r\n"
+         "Запись будет повторяться; пока она не удастся, об этом больше не сообщается.\r\n\r\n"
+         "Данные записаны в save-err.sav",
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        TestLine l("autosave_again");
+        KartinkaGID gid;
+        gid.sim = &l.sim;
+        l.sim.S.graphs = &gid;
+        l.sim.Clock.Sohr_Kajd_Min = 1;
+        FailingDisk full;
+        full.only = std::string(c.file) + ".tmp";
+        l.sim.Sohr.Disk = &full;
+        Write(l.File("Save.sav"), "previous");
+        StartClock(l.sim);
+        l.Steps(600);  // 00:01:00.0, the first autosave
+        ASSERT_EQ(l.dialogs.shown.size(), 1u);
+        const BoxRequest& b = l.dialogs.shown[0];
+        EXPECT_EQ(b.caption, "Ошибка сохранения");
+        EXPECT_EQ(b.icon, BoxIcon::Error);
+        EXPECT_EQ(b.text, c.first);
+        EXPECT_FALSE(l.sim.Clock.Running);
+        StartClock(l.sim);  // the dispatcher goes on
+        full.written.clear();
+        l.Steps(1200);      // two more periods: tried, not said, no pause
+        EXPECT_EQ(l.dialogs.shown.size(), 1u);
+        EXPECT_TRUE(l.sim.Clock.Running);
+        EXPECT_EQ(std::count_if(full.written.begin(), full.written.end(),
+                                [&](const auto& w) { return w.first == full.only; }),
+                  2);
+        if (c.left) {
+            EXPECT_EQ(Read(l.File("Save.sav")), c.left);
+        } else {
+            EXPECT_EQ(Read(l.File("Save.sav"))[16 + 3], 3);  // 00:03:00.0
+        }
+        EXPECT_FALSE(fs::exists(l.File(full.only.c_str())));
+        full.only = "none";  // room on the disk again
+        l.Steps(600);
+        EXPECT_EQ(Read(l.File("Save.sav"))[16 + 3], 4);  // 00:04:00.0
+        EXPECT_EQ(Read(l.File("GID.bmp")), "the executed graph");
+        EXPECT_EQ(l.dialogs.shown.size(), 1u);
+        full.only = std::string(c.file) + ".tmp";  // full again: said again
+        l.Steps(600);
+        ASSERT_EQ(l.dialogs.shown.size(), 2u);
+        EXPECT_EQ(l.dialogs.shown[1].text.substr(0, 45), std::string(c.first).substr(0, 45));
+    }
+}
+
+// The save file is forced to the disk before it replaces the previous one;
+// the pictures, which are no state, replace theirs whole but are left to
+// the system to write out.
+TEST(SaveFile, TheStateIsForcedToTheDiskThePicturesAreNot) {
+    TestLine l("forced");
+    KartinkaGID gid;
+    gid.sim = &l.sim;
+    l.sim.S.graphs = &gid;
+    FailingDisk disk;
+    disk.limit = std::string::npos;
+    l.sim.Sohr.Disk = &disk;
+    Sohr_Sost(l.sim, true);
+    const std::vector<std::pair<std::string, bool>> expected = {{"Save.sav.tmp", true}, {"GID.bmp.tmp", false}};
+    EXPECT_EQ(disk.written, expected);
+    EXPECT_EQ(Read(l.File("GID.bmp")), "the executed graph");
+    EXPECT_FALSE(fs::exists(l.File("GID.bmp.tmp")));
+}
+
+// Start-up removes the temporaries that a save cut off by a kill left,
+// with or without "Save.sav", and nothing else.
+TEST(SaveFile, StartUpRemovesTheTemporariesAKillLeft) {
+    TestLine src("temporaries_src");
+    const std::string save = Snapshot(src.sim);
+    for (bool with_save : {false, true}) {
+        SCOPED_TRACE(with_save);
+        TestLine l("temporaries");
+        if (with_save) Write(l.File("Save.sav"), save);
+        const std::vector<const char*> ours = {"Save.sav.tmp", "save-err.sav.tmp", "GID.bmp.tmp", "PGD.bmp.tmp",
+                                               "GDP.bmp.tmp",  "Speed.bmp.tmp",    "GID_07.bmp.tmp", "gid.BMP.TMP"};
+        const std::vector<const char*> others = {"notes.tmp", "GID_7.bmp.tmp", "Save.sav.tmp.old", "Molk.ini.tmp"};
+        for (const char* f : ours) Write(l.dir / f, "cut off");
+        for (const char* f : others) Write(l.dir / f, "someone else's");
+        ASSERT_TRUE(VosstanovitSostoyanie(l.sim));
+        for (const char* f : ours) EXPECT_FALSE(fs::exists(l.dir / f)) << f;
+        for (const char* f : others) EXPECT_TRUE(fs::exists(l.dir / f)) << f;
+        EXPECT_EQ(fs::exists(l.File("Save.sav")), with_save);
+    }
 }
 
 // More than 255 set routes, train records or pending commands cannot be
 // read back: the previous snapshot and "Save.sav" stay, the disk save is
-// skipped and said once; once the state fits again it is saved again.
+// skipped and said once, with the count and the time of the save that
+// stays; a fault meanwhile writes no "save-err.sav" (the snapshot is of an
+// earlier second) and says why; the close cannot save and says so; once
+// the state fits again it is saved again.
 TEST(SaveFile, MoreThan255RecordsKeepThePreviousSave) {
     struct Case {
         const char* what;
         std::function<void(Sim&, bool)> set;  // true: one past the limit, false: back within it
+        const char* kolvo;                    // how the count is said
     };
     const Case cases[] = {
-        {"routes", [](Sim& s, bool over) { s.M.Ust_Marsh.assign(over ? 256 : 255, TUst_Marsh{1, 41, 31, 2}); }},
-        {"commands", [](Sim& s, bool over) { s.M.Komandi.assign(over ? 256 : 3, TKomanda{1, 41, 31, 2, 5, 0, 0, 0}); }},
+        {"routes", [](Sim& s, bool over) { s.M.Ust_Marsh.assign(over ? 256 : 255, TUst_Marsh{1, 41, 31, 2}); },
+         "установленных маршрутов 256"},
+        {"commands", [](Sim& s, bool over) { s.M.Komandi.assign(over ? 256 : 3, TKomanda{1, 41, 31, 2, 5, 0, 0, 0}); },
+         "команд 256"},
         {"trains",
          [](Sim& s, bool over) {
              s.M.Poezd.Clear();
@@ -917,11 +1048,26 @@ TEST(SaveFile, MoreThan255RecordsKeepThePreviousSave) {
                  t->Nomer = static_cast<std::uint16_t>(i);
                  s.M.Poezd.Add(std::move(t));
              }
-         }},
+         },
+         "поездов 256"},
+    };
+    struct Grafiki final : ITrainGraphs {
+        int zapisano = 0;
+        std::vector<OtkazZapisi> Zapis_GID() override {
+            ++zapisano;
+            return {};
+        }
+        std::vector<OtkazZapisi> Zapis_Pri_Zakritii(bool) override {
+            ++zapisano;
+            return {};
+        }
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TestLine l("limit");
+        Grafiki g;
+        l.sim.S.graphs = &g;
+        UstVremya(l.sim.Clock, 9, 5, 0, 0);
         Sohr_Sost(l.sim, true);
         const std::string before = Read(l.File("Save.sav"));
         c.set(l.sim, true);
@@ -935,6 +1081,29 @@ TEST(SaveFile, MoreThan255RecordsKeepThePreviousSave) {
         ASSERT_EQ(l.dialogs.shown.size(), 1u);
         EXPECT_EQ(l.dialogs.shown[0].caption, "Предупреждение");
         EXPECT_EQ(l.dialogs.shown[0].icon, BoxIcon::Warning);
+        EXPECT_EQ(l.dialogs.shown[0].text,
+                  std::string("Состояние не сохраняется: в файле сохранения помещается не больше 255 поездов, "
+                              "установленных маршрутов и команд, а сейчас ") +
+                      c.kolvo +
+                      ".\r\nФайл Save.sav остался от сохранения в 09:05 01.01.\r\nСохранение возобновится, когда "
+                      "их станет не больше 255; при закрытии программа спросит, выйти ли без сохранения.");
+        // A fault now: the snapshot is not the state of the last second.
+        StartClock(l.sim);
+        EXPECT_TRUE(AppError(l.sim, "сбой"));
+        ASSERT_EQ(l.dialogs.shown.size(), 2u);
+        EXPECT_EQ(l.dialogs.shown[1].text, std::string("сбой\r\n\r\nДанные не записаны: состояние не сохраняется, в файле "
+                                                       "сохранения помещается не больше 255 поездов, установленных "
+                                                       "маршрутов и команд, а сейчас ") +
+                                               c.kolvo + ".");
+        EXPECT_FALSE(fs::exists(l.File("save-err.sav")));
+        // The close cannot save: it says so, and writes nothing.
+        g.zapisano = 0;
+        const std::vector<OtkazZapisi> o = SohrPriZakritii(l.sim);
+        ASSERT_EQ(o.size(), 1u);
+        EXPECT_EQ(o[0].fail, "Save.sav");
+        EXPECT_EQ(Read(l.File("Save.sav")), before);
+        EXPECT_EQ(g.zapisano, 0);
+        l.dialogs.shown.clear();
         c.set(l.sim, false);
         Sohr_Sost(l.sim, true);
         const std::string now = Read(l.File("Save.sav"));
@@ -942,10 +1111,11 @@ TEST(SaveFile, MoreThan255RecordsKeepThePreviousSave) {
         EXPECT_EQ(static_cast<unsigned char>(now[16 + 4]), 7);
         Restored r(LoadTest, now, "limit_r");
         EXPECT_EQ(r.result, RezultatChteniya::Ok);
+        EXPECT_TRUE(l.dialogs.shown.empty());
         // Said again when it happens again.
         c.set(l.sim, true);
         Sohr_Sost(l.sim, true);
-        EXPECT_EQ(l.dialogs.shown.size(), 2u);
+        EXPECT_EQ(l.dialogs.shown.size(), 1u);
     }
 }
 
@@ -1050,8 +1220,14 @@ TEST(SaveFile, Close) {
     struct Grafiki final : ITrainGraphs {
         int gid = 0;
         std::vector<bool> zakr;
-        void Zapis_GID() override { ++gid; }
-        void Zapis_Pri_Zakritii(bool est) override { zakr.push_back(est); }
+        std::vector<OtkazZapisi> Zapis_GID() override {
+            ++gid;
+            return {};
+        }
+        std::vector<OtkazZapisi> Zapis_Pri_Zakritii(bool est) override {
+            zakr.push_back(est);
+            return {};
+        }
     };
     {
         TestLine l("close_error");
@@ -1084,7 +1260,10 @@ TEST(SaveFile, Close) {
         l.sim.Sohr.Disk = &full;
         Grafiki g;
         l.sim.S.graphs = &g;
-        EXPECT_THROW(SohrPriZakritii(l.sim), OshibkaZapisi);
+        const std::vector<OtkazZapisi> o = SohrPriZakritii(l.sim);
+        ASSERT_EQ(o.size(), 1u);
+        EXPECT_EQ(o[0].fail, "Save.sav");
+        EXPECT_EQ(o[0].prichina, "нет места на диске");
         EXPECT_FALSE(fs::exists(l.File("Save.sav")));
         EXPECT_EQ(g.gid, 0);
     }
@@ -1120,7 +1299,7 @@ TEST(SaveFile, FaultInAStep) {
         {"running at the very first second: no snapshot yet, nothing written", 0, false, false, "Программная ошибка",
          "\r\n\r\nДанные не записаны: состояние ещё ни разу не сохранялось.", -1},
         {"running, the file cannot be written", 300, false, true, "Программная ошибка",
-         "\r\n\r\nДанные не записаны: не удалось записать файл save-err.sav", -1},
+         "\r\n\r\nДанные не записаны: не удалось записать файл save-err.sav: нет места на диске.", -1},
         {"paused: the data error's box, nothing written", 200, true, false, "Ошибка в data.dat", "", -1},
     };
     for (const Case& c : cases) {
