@@ -9,6 +9,7 @@
 #include "railway/graph_files.h"
 #include "railway/interlocking.h"
 #include "railway/load.h"
+#include "railway/movement.h"
 #include "railway/queues.h"
 #include "railway/step.h"
 #include "railway/topology.h"
@@ -878,6 +879,53 @@ TEST(SaveFile, SnapshotEverySecondAndTheAutosave) {
     EXPECT_EQ(Read(l.File("Save.sav"))[16 + 3], 2);
     EXPECT_EQ(Read(l.File("Save01.sav"))[16 + 3], 1);
     EXPECT_TRUE(l.dialogs.shown.empty());
+}
+
+// A box opened inside a walk over the train list keeps the walk open while
+// steps run under it; a train that leaves the line meanwhile is only
+// marked until the walk ends.  The snapshot of each second and a save made
+// then hold the trains on the line without it, and the save loads.
+TEST(SaveFile, ATrainThatLeftTheLineUnderABoxIsNotSaved) {
+    TestLine l("left_under_box");
+    l.MakeBusy();
+    // Number and kind of each record, without the one marked as gone.
+    auto zapisi = [](const Sim& sim) {
+        std::vector<std::pair<int, int>> v;
+        for (std::size_t i = 0; i < sim.M.Poezd.Count(); ++i) {
+            const TRec_Poezd& t = sim.M.Poezd.GetItem(static_cast<long long>(i));
+            if (t.Vid != kVidUdalen) v.emplace_back(t.Nomer, t.Vid);
+        }
+        return v;
+    };
+    std::size_t na_linii = l.sim.M.Poezd.Count();
+    for (std::size_t i = 0; i < l.sim.M.Poezd.Count(); ++i)
+        if (l.sim.M.Poezd.GetItem(static_cast<long long>(i)).Vid == 1) na_linii = i;
+    ASSERT_LT(na_linii, l.sim.M.Poezd.Count());
+    const std::size_t bylo = l.sim.M.Poezd.Count();
+    {
+        ObhodPoezdov walk(l.sim.M);  // the step's walk that opened the box
+        // It leaves as the train step takes a train off: its sections freed,
+        // then its record.
+        const TRec_Poezd& t = l.sim.M.Poezd.GetItem(static_cast<long long>(na_linii));
+        for (unsigned s = t.Sekz_Gol;; s = SledSekz(l.sim, s, t.Napr ^ 1)) {
+            ASSERT_NE(s, 0u);
+            OsvobSekz(l.sim, s, &t);
+            if (s == t.Sekz_Hv) break;
+        }
+        UdalitPoezd(l.sim.M, na_linii);
+        ASSERT_EQ(l.sim.M.Poezd.Count(), bylo) << "freed while the walk held it";
+        ASSERT_EQ(l.sim.M.Poezd.GetItem(static_cast<long long>(na_linii)).Vid, kVidUdalen);
+        l.Steps(10);  // a whole second under the box: its snapshot
+        Sohr_Sost(l.sim, true);
+        const std::string& b = l.sim.Sohr.Sohr_Potok;
+        const auto zhivye = zapisi(l.sim);
+        EXPECT_EQ(static_cast<unsigned char>(b[16 + 16]), zhivye.size());
+        EXPECT_EQ(Read(l.File("Save.sav")), b);
+        Restored r(LoadTest, b, "left_under_box_r");
+        ASSERT_EQ(r.result, RezultatChteniya::Ok);
+        EXPECT_EQ(zapisi(r.sim), zhivye);
+    }
+    EXPECT_EQ(zapisi(l.sim).size(), l.sim.M.Poezd.Count()) << "freed when the walk ended";
 }
 
 // The boxes give the system's reason for a failed write in words.
