@@ -453,7 +453,10 @@ void TForm_Nastr::hideEvent(QHideEvent* e) {
 }
 
 void TForm_Nastr::closeEvent(QCloseEvent* e) {
-    FormClose();
+    // Only the dispatcher's own close (Esc, the close box) writes the file:
+    // when the program ends, the application closes the windows left open,
+    // and that is no close of this one.
+    if (!form_.Zakryto) FormClose();
     QWidget::closeEvent(e);
 }
 

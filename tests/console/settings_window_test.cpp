@@ -23,6 +23,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -357,6 +358,35 @@ TEST(SettingsWindow, TheFileIsWrittenWhenTheWindowCloses) {
     EXPECT_FALSE(again.sim.CheckBox_Dokl);
     EXPECT_EQ(again.okno->SpinEdit_Fon_Red->value(), 99);
     EXPECT_EQ(again.okno->TrackBar_Yarkost->value(), 55);
+}
+
+// Leaving the program (the main window closed, which ends the application
+// and closes every window left open) writes no file, whether the settings
+// window is open or was never opened.
+TEST(SettingsWindow, LeavingTheProgramWritesNoFile) {
+    const std::string ini = "[Setting]\r\nFon_Red=90\r\n";
+    for (bool open : {false, true}) {
+        SCOPED_TRACE(open ? "window open" : "never opened");
+        Window w(ini);
+        w.form->OnClosed = [] { QCoreApplication::quit(); };
+        w.form->show();
+        if (open) {
+            w.okno->show();
+            w.okno->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w.okno.get()));
+        }
+        w.okno->SpinEdit_Fon_Red->setValue(99);
+        QTimer::singleShot(0, w.form.get(), [&w] { w.form->close(); });
+        QTimer nikogda;  // a close that never comes ends the loop too
+        nikogda.setSingleShot(true);
+        QObject::connect(&nikogda, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        nikogda.start(5000);
+        EXPECT_EQ(QApplication::exec(), 0);
+        nikogda.stop();
+        EXPECT_FALSE(w.form->isVisible());
+        EXPECT_FALSE(w.okno->isVisible());
+        EXPECT_EQ(Read(w.dir / "Molk.ini"), ini);
+    }
 }
 
 // With the window open the scheme recolours on every step of a colour
