@@ -717,6 +717,42 @@ TEST(SaveFile, EachFieldIsCheckedAgainstTheSection) {
     EXPECT_EQ(MinutaOt(r.sim, r.dialogs), "");
 }
 
+// A train across a switch set against it (run through from its heel) has
+// its tail behind its head only walking from the tail forward: its save
+// loads.  The same train with its tail on a track that leads to it neither
+// way is refused.
+TEST(SaveFile, ATrainAcrossASwitchSetAgainstItLoads) {
+    for (int hvost : {ts::St1_2, ts::St3_2}) {
+        SCOPED_TRACE(hvost);
+        TestLine l("run_through");
+        // Switch 1 (section 5) set so that going back from it leads to
+        // track I, while the train came from track 2 over section 4.
+        for (std::uint8_t pol : {0, 1}) {
+            l.sim.M.Strel.GetItem(1).Polojenie = pol;
+            if (SledSekz(l.sim, ts::St1_Sw1, 0) == ts::St1_I) break;
+        }
+        ASSERT_EQ(SledSekz(l.sim, ts::St1_Sw1, 0), ts::St1_I);
+        std::vector<int> pod = {ts::St1_2, ts::St1_Sw2, ts::St1_Sw1, ts::Pereg1_First};
+        for (std::size_t i = 0; i + 1 < pod.size(); ++i) ASSERT_EQ(SledSekz(l.sim, pod[i], 1), pod[i + 1]);
+        pod[0] = hvost;
+        testing::Mesto m;
+        m.vid = 1;
+        m.napr = 1;
+        m.gol = ts::Pereg1_First;
+        m.do_gol = DlinaSekz(l.sim, ts::Pereg1_First) - 100;
+        m.hv = hvost;
+        m.do_hv = 200;
+        m.dlina = 100 + DlinaSekz(l.sim, ts::St1_Sw2) + DlinaSekz(l.sim, ts::St1_Sw1) + 200;
+        TRec_Poezd& t = testing::PostavitRuchnoi(l.sim, m, 2001);
+        t.Polog = 1000;
+        for (std::size_t s = 1; s < l.sim.M.Sekziya.Count(); ++s) l.sim.M.Sekziya.GetItem(static_cast<long long>(s)) = {};
+        for (int s : pod) l.sim.M.Sekziya.GetItem(s) = TRec_Sekziya{1, 1, 0, 1};
+        l.sim.M.Pereg.GetItem(1).Napr = 1;
+        Restored r(LoadTest, Snapshot(l.sim), "run_through_r");
+        EXPECT_EQ(r.result == RezultatChteniya::Ok, hvost == ts::St1_2);
+    }
+}
+
 // A save of the built-in section after nine simulated hours, with trains
 // on the line, queued and standing, routes set and commands pending: made
 // once for the tests that damage it.
