@@ -770,6 +770,29 @@ const std::string& SohrVstroennogo() {
     return bytes;
 }
 
+// A train whose head the file puts on a section number the data leave
+// unused (no length, no neighbours) is refused with the reader's message
+// alone: looking at it is no data error of data.dat.
+TEST(SaveFile, ATrainOnASectionTheDataDoNotUseIsRefused) {
+    std::string bad = SohrVstroennogo();
+    Sim sim;
+    RecordingDialogs dialogs;
+    sim.S.dialogs = &dialogs;
+    ASSERT_TRUE(LoadBuiltin(sim));
+    ASSERT_EQ(SlSekz(sim.M, 280, kSlLength), 0);
+    ASSERT_EQ(SlSekz(sim.M, 280, kSlNext0), 0);
+    SohrObraz img;
+    ASSERT_EQ(RazobratSohr(sim, bad, img), RezultatChteniya::Ok);
+    std::size_t zapis = Blok(bad, 12);
+    while (img.Poezda[(zapis - Blok(bad, 12)) / 80].Vid == 0) zapis += 80;
+    bad[zapis + 24] = 0x01;  // head section 0118h
+    bad[zapis + 25] = 0x18;
+    bad[zapis + 28] = 0;     // 10 dm from its end
+    bad[zapis + 29] = 10;
+    EXPECT_EQ(RazobratSohr(sim, bad, img), RezultatChteniya::NevernFormat);
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text;
+}
+
 // Every single bit of one block of the built-in section's save flipped in
 // turn: the file is refused, or it loads and runs two simulated minutes
 // with the duty officers' reports on, without a fault or an error box
