@@ -2,6 +2,7 @@
 
 #include "railway/clock.h"
 #include "railway/interlocking.h"
+#include "railway/plan.h"
 #include "railway/topology.h"
 #include "railway/track_names.h"
 
@@ -25,7 +26,8 @@ constexpr int kTaimerZvonka = 60;
 constexpr int kTaimerRazresh = 120;
 // What the speed supervision lets a train run above its limit, dm/s (5 km/h).
 constexpr int kSverhLimita = 13;
-// The consist kinds (12 = a locomotive cut off).
+// The consist kinds the program's own menus and formation give (12 = a
+// locomotive cut off).
 constexpr int kTipMax = 12;
 
 std::string Chislo(long long v) { return std::to_string(v); }
@@ -166,6 +168,14 @@ std::string Poezda(Sim& sim, const SohrBloki& b, const std::vector<TRec_Poezd>& 
     const Model& m = sim.M;
     const std::size_t stanz = m.Stanz.Count() > 0 ? m.Stanz.Count() - 1 : 0;
     const long long dal = DalsheLinii(m);
+    // The consist kinds: 0 to 12, and whatever the formation plan gives its
+    // freight trains (their cargo kind is the plan row's value).
+    std::set<unsigned> tipy;
+    {
+        PlanWalker w(m.Data);
+        TRec_Data_Plan_Form row;
+        while (w.Next(row) == PlanShag::Zapis) tipy.insert(row.Sostav & 0xFF);
+    }
     std::set<unsigned> pod;  // sections under some record
     for (std::size_t n = 0; n < poezda.size(); ++n) {
         const TRec_Poezd& t = poezda[n];
@@ -173,7 +183,7 @@ std::string Poezda(Sim& sim, const SohrBloki& b, const std::vector<TRec_Poezd>& 
         if (t.Vid > 6) return kto + "its kind";
         if (t.Napr > 1) return kto + "its direction";
         if (t.Faza > 9) return kto + "its phase";
-        if (t.Tip > kTipMax) return kto + "its consist kind";
+        if (t.Tip > kTipMax && !tipy.count(t.Tip)) return kto + "its consist kind";
         // Its origin and destination may lie beyond the section (the
         // formation plan's stations); a technical stop is at one of its own.
         if (t.St_Ostanovki > stanz) return kto + "its technical stop";

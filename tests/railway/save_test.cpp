@@ -717,6 +717,28 @@ TEST(SaveFile, EachFieldIsCheckedAgainstTheSection) {
     EXPECT_EQ(MinutaOt(r.sim, r.dialogs), "");
 }
 
+// A consist kind is one of the program's 0 to 12 or one the formation plan
+// gives its freight trains (the plan row's cargo kind).
+TEST(SaveFile, AConsistKindOfThePlanIsAllowed) {
+    std::string text = testing::kTestSectionText;
+    const std::string row = "1155, 2001, 0, 0, 1, 3, 0,";
+    ASSERT_NE(text.find(row), std::string::npos);
+    text.replace(text.find(row), row.size(), "1155, 2001, 0, 0, 1, 3, 20,");
+    for (int tip : {12, 20, 13, 21}) {
+        SCOPED_TRACE(tip);
+        Sim sim;
+        RecordingDialogs dialogs;
+        sim.S.dialogs = &dialogs;
+        ASSERT_TRUE(testing::LoadTestSectionText(sim, text));
+        auto t = std::make_unique<TRec_Poezd>();
+        t->Nomer = 2001;
+        t->Tip = static_cast<std::uint8_t>(tip);
+        sim.M.Poezd.Add(std::move(t));
+        SohrObraz img;
+        EXPECT_EQ(RazobratSohr(sim, Snapshot(sim), img) == RezultatChteniya::Ok, tip == 12 || tip == 20) << img.Oshibka;
+    }
+}
+
 // A train across a switch set against it (run through from its heel) has
 // its tail behind its head only walking from the tail forward: its save
 // loads.  The same train with its tail on a track that leads to it neither
