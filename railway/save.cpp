@@ -539,7 +539,7 @@ bool SkazatOtkaz(Sim& sim, const OtkazZapisi& o, const std::string& posledstvie)
     std::string text = "Не удалось записать файл " + o.fail + ": " + o.prichina + ".";
     if (!posledstvie.empty()) text += "\r\n" + posledstvie;
     text += "\r\nЗапись будет повторяться; пока она не удастся, об этом больше не сообщается.";
-    AppError(sim, text, true);
+    AppError(sim, text, o.fail == kFailSohr ? VidOshibki::Sostoyanie : VidOshibki::Risunok);
     return true;
 }
 
@@ -797,7 +797,8 @@ bool VyitiBezSohraneniya(Sim& sim, const std::vector<OtkazZapisi>& otkazy) {
     return sim.S.dialogs->Show(box);
 }
 
-bool AppError(Sim& sim, const std::string& text, bool zapis) {
+bool AppError(Sim& sim, const std::string& text, VidOshibki vid) {
+    const bool zapis = vid != VidOshibki::Sboi;
     if (sim.Sohr.V_AppError) {
         // Its own box is open: the first fault is being shown.
         std::cerr << "Программная ошибка (не показана): " << text << '\n';
@@ -813,7 +814,10 @@ bool AppError(Sim& sim, const std::string& text, bool zapis) {
     box.icon = BoxIcon::Error;
     box.caption = zapis ? "Ошибка сохранения" : "Ошибка в data.dat";
     box.text = text;
-    if (sim.Clock.Running) {
+    if (sim.Clock.Running && vid == VidOshibki::Risunok) {
+        // The state itself is in "Save.sav": the picture's box alone.
+        sim.S.pause->Pause();
+    } else if (sim.Clock.Running) {
         std::string itog;
         if (!sim.Sohr.Ne_Pomeshaetsya.empty()) {
             // The snapshot is of an earlier second: it is not the state now.

@@ -203,16 +203,19 @@ std::vector<OtkazZapisi> SohrPriZakritii(Sim& sim);
 // written would keep the program from ever ending.
 bool VyitiBezSohraneniya(Sim& sim, const std::vector<OtkazZapisi>& otkazy);
 
-// AppError: the failure handler's work for a fault that left an event
-// handler, or (zapis) a file that could not be written.  While the clock
-// runs: the snapshot of the last whole second is written to
-// "save-err.sav" (not when it is of an earlier second because the state
-// does not fit), the simulation pauses and the box "Программная ошибка"
-// ("Ошибка сохранения" for a file) shows the text and whether the file was
-// written.  While the clock is stopped: the box "Ошибка в data.dat" (again
-// "Ошибка сохранения" for a file) with the text, and nothing written.  A
-// fault raised while the handler's own box is open is not shown again
-// (returns false then).
-bool AppError(Sim& sim, const std::string& text, bool zapis = false);
+// What the failure handler is handed: a fault that left an event handler,
+// the save file that could not be written, or a picture that could not be.
+enum class VidOshibki : std::uint8_t { Sboi, Sostoyanie, Risunok };
+
+// AppError: the failure handler's work.  While the clock runs: the
+// snapshot of the last whole second is written to "save-err.sav" (not
+// when it is of an earlier second because the state does not fit, nor for
+// a picture, the state being in "Save.sav"), the simulation pauses and the
+// box "Программная ошибка" ("Ошибка сохранения" for a file) shows the text
+// and whether the file was written.  While the clock is stopped: the box
+// "Ошибка в data.dat" (again "Ошибка сохранения" for a file) with the
+// text, and nothing written.  A fault raised while the handler's own box
+// is open is not shown again (returns false then).
+bool AppError(Sim& sim, const std::string& text, VidOshibki vid = VidOshibki::Sboi);
 
 }  // namespace railway
