@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <set>
 #include <string>
-#include <utility>
 
 namespace railway {
 
@@ -33,16 +32,21 @@ constexpr int kTipMax = 12;
 std::string Chislo(long long v) { return std::to_string(v); }
 
 // Puts the saved switch positions and special states into the model for
-// the walks over the track, and the model's own back afterwards.
+// the walks over the track, and the model's own back afterwards (field by
+// field: the records stay where they are).
 class ZaimStrelok {
 public:
-    ZaimStrelok(Model& m, const SohrBloki& b) : m_(m), strel_(m.Strel), osob_(m.Osob_Sost) {
-        for (std::size_t i = 0; i < m_.Strel.Count() && i < b.Strel.Count(); ++i)
-            m_.Strel.GetItem(static_cast<long long>(i)).Polojenie = b.Strel.GetItem(static_cast<long long>(i)).Polojenie;
+    ZaimStrelok(Model& m, const SohrBloki& b) : m_(m), osob_(m.Osob_Sost) {
+        for (std::size_t i = 0; i < m_.Strel.Count() && i < b.Strel.Count(); ++i) {
+            TRec_Strel& s = m_.Strel.GetItem(static_cast<long long>(i));
+            polojenie_.push_back(s.Polojenie);
+            s.Polojenie = b.Strel.GetItem(static_cast<long long>(i)).Polojenie;
+        }
         m_.Osob_Sost = b.Osob_Sost;
     }
     ~ZaimStrelok() {
-        m_.Strel = std::move(strel_);
+        for (std::size_t i = 0; i < polojenie_.size(); ++i)
+            m_.Strel.GetItem(static_cast<long long>(i)).Polojenie = polojenie_[i];
         m_.Osob_Sost = osob_;
     }
     ZaimStrelok(const ZaimStrelok&) = delete;
@@ -50,7 +54,7 @@ public:
 
 private:
     Model& m_;
-    TStrel strel_;
+    std::vector<std::uint8_t> polojenie_;
     std::array<std::uint8_t, 16> osob_;
 };
 
@@ -176,7 +180,8 @@ std::string Poezda(Sim& sim, const SohrBloki& b, const std::vector<TRec_Poezd>& 
         TRec_Data_Plan_Form row;
         while (w.Next(row) == PlanShag::Zapis) tipy.insert(row.Sostav & 0xFF);
     }
-    std::set<unsigned> pod;  // sections under some record
+    std::set<unsigned> pod;     // sections under some record
+    std::set<unsigned> pod_poezdami; // sections under a train of kinds 1 to 4
     for (std::size_t n = 0; n < poezda.size(); ++n) {
         const TRec_Poezd& t = poezda[n];
         const std::string kto = "train record " + Chislo(static_cast<long long>(n)) + ": ";
@@ -222,6 +227,12 @@ std::string Poezda(Sim& sim, const SohrBloki& b, const std::vector<TRec_Poezd>& 
             dlina -= DlinaSekz(m, t.Sekz_Hv);
         }
         pod.insert(sekcii.begin(), sekcii.end());
+        // Two trains never share a section: a train route is set only over
+        // free ones, and block signals keep a train out of an occupied block
+        // section.  (Shunting movements and standing cars may share.)
+        if (t.Vid <= 4)
+            for (unsigned k : sekcii)
+                if (!pod_poezdami.insert(k).second) return kto + "on a section another train is on";
         if (dlina != t.Dlina) return kto + "its sections do not hold its length";
     }
     // The occupied sections are those under the trains.

@@ -717,6 +717,47 @@ TEST(SaveFile, EachFieldIsCheckedAgainstTheSection) {
     EXPECT_EQ(MinutaOt(r.sim, r.dialogs), "");
 }
 
+// Two trains are never on one section; a shunting movement or standing
+// cars may share one.  A save with a record written twice: the freight
+// train on the line twice is refused; the standing cars twice load and run
+// on.
+TEST(SaveFile, ATrainRecordedTwiceIsRefused) {
+    TestLine l("twice");
+    l.MakeBusy();
+    const std::string good = Snapshot(l.sim);
+    for (int vid : {1, 6}) {
+        SCOPED_TRACE(vid);
+        std::size_t i = 0;
+        while (l.sim.M.Poezd.GetItem(static_cast<long long>(i)).Vid != vid) ++i;
+        const std::size_t zapis = Blok(good, 12) + 80 * i;
+        std::string bad = good + good.substr(zapis, 80);  // block 12 is the last and ends on a whole record
+        bad[16 + 16] = static_cast<char>(bad[16 + 16] + 1);
+        Restored r(LoadTest, bad, "twice_r");
+        EXPECT_EQ(r.result == RezultatChteniya::Ok, vid == 6);
+        if (r.result == RezultatChteniya::Ok) EXPECT_EQ(MinutaOt(r.sim, r.dialogs), "");
+    }
+}
+
+// Taking a save apart walks its trains over the track as its own switches
+// and special states set it, and leaves the model's as they were.
+TEST(SaveFile, TakingASaveApartLeavesTheModelAsItWas) {
+    TestLine l("apart");
+    l.MakeBusy();
+    l.sim.M.Strel.GetItem(1).Polojenie = 1;
+    l.sim.M.Osob_Sost[0] = 2;
+    const std::string save = Snapshot(l.sim);
+    l.sim.M.Strel.GetItem(1).Polojenie = 0;
+    l.sim.M.Osob_Sost[0] = 3;
+    const TRec_Strel* zapis = &l.sim.M.Strel.GetItem(1);
+    SohrObraz img;
+    ASSERT_EQ(RazobratSohr(l.sim, save, img), RezultatChteniya::Ok);
+    EXPECT_EQ(img.Bloki.Strel.GetItem(1).Polojenie, 1);
+    EXPECT_EQ(img.Bloki.Osob_Sost[0], 2);
+    EXPECT_EQ(l.sim.M.Strel.GetItem(1).Polojenie, 0);
+    EXPECT_EQ(l.sim.M.Osob_Sost[0], 3);
+    EXPECT_EQ(&l.sim.M.Strel.GetItem(1), zapis);
+}
+
 // A consist kind is one of the program's 0 to 12 or one the formation plan
 // gives its freight trains (the plan row's cargo kind).
 TEST(SaveFile, AConsistKindOfThePlanIsAllowed) {

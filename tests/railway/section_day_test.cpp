@@ -8,6 +8,7 @@
 // as well.
 #include "railway/dynamics.h"
 #include "railway/load.h"
+#include "railway/save.h"
 #include "railway/sim.h"
 #include "railway/step.h"
 #include "railway/topology.h"
@@ -93,8 +94,9 @@ void PoSeedam(const std::function<void(std::uint32_t)>& progon) {
 }
 
 // The steps of a run with the scripted dispatcher, the trains checked
-// against the track every `kazhdye` simulated seconds; false (with the
-// failure added) when the check found a fault.  The run ends after `shagov`
+// against the track every `kazhdye` simulated seconds, and the state saved
+// then read back by the save file's reader, which must take it; false
+// (with the failure added) when a check found a fault.  The run ends after `shagov`
 // steps or as soon as `hvatit` says so.
 bool SDispetcherom(Sim& sim, testing::Dispetcher& d, long long shagov, int kazhdye,
                    const std::function<bool()>& hvatit = {}) {
@@ -105,6 +107,12 @@ bool SDispetcherom(Sim& sim, testing::Dispetcher& d, long long shagov, int kazhd
             const std::string f = proverka.Proverit();
             if (!f.empty()) {
                 ADD_FAILURE() << sim.Clock.Chas << ":" << sim.Clock.Min << "\n" << f;
+                return false;
+            }
+            SohrObraz img;
+            const auto sohr = SostavitSohr(sim);
+            if (sohr && RazobratSohr(sim, *sohr, img) != RezultatChteniya::Ok) {
+                ADD_FAILURE() << sim.Clock.Chas << ":" << sim.Clock.Min << " the save would be refused: " << img.Oshibka;
                 return false;
             }
         }
