@@ -5,6 +5,8 @@
 #include "railway/plan.h"
 #include "railway/topology.h"
 #include "railway/track_names.h"
+#include "railway/train_kind.h"
+#include "railway/turnaround.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -25,9 +27,9 @@ constexpr int kTaimerZvonka = 60;
 constexpr int kTaimerRazresh = 120;
 // What the speed supervision lets a train run above its limit, dm/s (5 km/h).
 constexpr int kSverhLimita = 13;
-// The consist kinds the program's own menus and formation give (12 = a
-// locomotive cut off).
-constexpr int kTipMax = 12;
+// The passenger consist kind (kTipOtcep, 12, is a locomotive cut off from
+// its train; the texts name 0 to 11).
+constexpr int kTipPass = 2;
 
 std::string Chislo(long long v) { return std::to_string(v); }
 
@@ -156,6 +158,18 @@ bool PoPuti(Sim& sim, unsigned ot, unsigned do_, int napr, std::vector<unsigned>
     return true;
 }
 
+// The consist kind a record can have: a passenger or suburban train's is
+// the passenger consist (2); a shunting movement's one of the kinds or the
+// locomotive cut off (12); any other record's one of the kinds 0 to 11 or
+// a cargo kind of the plan (`gruzy`).  A queued train goes by its number,
+// as the queue formed it (number 0, a freight train numbered on entry).
+bool TipVozmojen(const TRec_Poezd& t, const std::set<unsigned>& gruzy) {
+    const int vid = t.Vid != 0 ? t.Vid : t.Nomer == 0 ? 1 : Vid_Po_Nomeru(t.Nomer);
+    if (vid == 2 || vid == 3) return t.Tip == kTipPass;
+    if (vid == 5) return t.Tip <= kTipOtcep;
+    return t.Tip < kTipOtcep || gruzy.count(t.Tip) != 0;
+}
+
 // The farthest a head can be from kilometre zero: the farthest stopping
 // mark and the whole track beyond it.
 long long DalsheLinii(const Model& m) {
@@ -172,28 +186,33 @@ std::string Poezda(Sim& sim, const SohrBloki& b, const std::vector<TRec_Poezd>& 
     const Model& m = sim.M;
     const std::size_t stanz = m.Stanz.Count() > 0 ? m.Stanz.Count() - 1 : 0;
     const long long dal = DalsheLinii(m);
-    // The consist kinds: 0 to 12, and whatever the formation plan gives its
-    // freight trains (their cargo kind is the plan row's value).
-    std::set<unsigned> tipy;
+    // The cargo kinds the formation plan gives its trains other than
+    // passenger and suburban ones (the plan row's value).
+    std::set<unsigned> gruzy;
     {
         PlanWalker w(m.Data);
         TRec_Data_Plan_Form row;
-        while (w.Next(row) == PlanShag::Zapis) tipy.insert(row.Sostav & 0xFF);
+        while (w.Next(row) == PlanShag::Zapis) {
+            const int vid = Vid_Po_Nomeru(row.Nomer);
+            if (vid != 2 && vid != 3) gruzy.insert(row.Sostav & 0xFF);
+        }
     }
-    std::set<unsigned> pod;     // sections under some record
-    std::set<unsigned> pod_poezdami; // sections under a train of kinds 1 to 4
+    std::set<unsigned> pod;           // sections under some record
+    std::set<unsigned> pod_poezdami;  // sections under a train of kinds 1 to 4
     for (std::size_t n = 0; n < poezda.size(); ++n) {
         const TRec_Poezd& t = poezda[n];
         const std::string kto = "train record " + Chislo(static_cast<long long>(n)) + ": ";
         if (t.Vid > 6) return kto + "its kind";
         if (t.Napr > 1) return kto + "its direction";
         if (t.Faza > 9) return kto + "its phase";
-        if (t.Tip > kTipMax && !tipy.count(t.Tip)) return kto + "its consist kind";
+        if (!TipVozmojen(t, gruzy)) return kto + "its consist kind";
         // Its origin and destination may lie beyond the section (the
         // formation plan's stations); a technical stop is at one of its own.
         if (t.St_Ostanovki > stanz) return kto + "its technical stop";
         if (t.Vid == 0) {
+            // A queued train comes onto the line as it stands here.
             if (t.Nom_Ocheredi >= m.Ocheredi.size()) return kto + "its queue";
+            if (t.Dlina == 0) return kto + "its length";
             continue;
         }
         // On the line: head and tail within their sections, the position on

@@ -594,12 +594,15 @@ TEST(SaveFile, EachFieldIsCheckedAgainstTheSection) {
     l.sim.M.Zadan_DSP.GetItem(0).Put = 2;
     l.sim.M.Osob_Sost[0] = 2;
     const std::string good = Snapshot(l.sim);
-    std::size_t train = 0, cars = 0;  // the record of the train on the stretch, of the standing cars
+    // The records of the train on the stretch, of the standing cars, of a queued train.
+    std::size_t train = 0, cars = 0, queued = 0;
     for (std::size_t i = 0; i < l.sim.M.Poezd.Count(); ++i) {
         const TRec_Poezd& t = l.sim.M.Poezd.GetItem(static_cast<long long>(i));
-        if (t.Nomer == 2001) train = Blok(good, 12) + 80 * i;
-        if (t.Nomer == 3001) cars = Blok(good, 12) + 80 * i;
+        if (t.Vid == 1) train = Blok(good, 12) + 80 * i;
+        if (t.Vid == 6) cars = Blok(good, 12) + 80 * i;
+        if (t.Vid == 0) queued = Blok(good, 12) + 80 * i;
     }
+    ASSERT_NE(queued, 0u);
     ASSERT_NE(train, 0u);
     ASSERT_NE(cars, 0u);
     const TRec_Poezd& t2001 = l.sim.M.Poezd.GetItem(static_cast<long long>((train - Blok(good, 12)) / 80));
@@ -694,6 +697,7 @@ TEST(SaveFile, EachFieldIsCheckedAgainstTheSection) {
         {"technical stop at station 4", {{train + 76, 4}}, true},
         {"technical stop at station 2", {{train + 76, 2}}, false},
         {"bound for station 40, beyond the section", {{train + 9, 40}}, false},
+        {"a queued train of length 0", w16(queued + 2, 0), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -758,25 +762,36 @@ TEST(SaveFile, TakingASaveApartLeavesTheModelAsItWas) {
     EXPECT_EQ(&l.sim.M.Strel.GetItem(1), zapis);
 }
 
-// A consist kind is one of the program's 0 to 12 or one the formation plan
-// gives its freight trains (the plan row's cargo kind).
-TEST(SaveFile, AConsistKindOfThePlanIsAllowed) {
+// A consist kind is the passenger consist for a passenger train, and for a
+// freight train one of the kinds 0 to 11 or one the formation plan gives
+// its freight trains (the plan row's cargo kind); a queued train goes by
+// its number.
+TEST(SaveFile, AConsistKindIsOneTheTrainCanHave) {
     std::string text = testing::kTestSectionText;
     const std::string row = "1155, 2001, 0, 0, 1, 3, 0,";
     ASSERT_NE(text.find(row), std::string::npos);
     text.replace(text.find(row), row.size(), "1155, 2001, 0, 0, 1, 3, 20,");
-    for (int tip : {12, 20, 13, 21}) {
-        SCOPED_TRACE(tip);
+    struct Case {
+        int nomer, tip;
+        bool ok;
+    };
+    const Case cases[] = {
+        {2001, 11, true},  {2001, 20, true},  {2001, 12, false}, {2001, 21, false},
+        {601, 2, true},    {601, 20, false},  {601, 5, false},   {0, 4, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.nomer) + " of kind " + std::to_string(c.tip));
         Sim sim;
         RecordingDialogs dialogs;
         sim.S.dialogs = &dialogs;
         ASSERT_TRUE(testing::LoadTestSectionText(sim, text));
         auto t = std::make_unique<TRec_Poezd>();
-        t->Nomer = 2001;
-        t->Tip = static_cast<std::uint8_t>(tip);
+        t->Nomer = static_cast<std::uint16_t>(c.nomer);
+        t->Tip = static_cast<std::uint8_t>(c.tip);
+        t->Dlina = 3000;
         sim.M.Poezd.Add(std::move(t));
         SohrObraz img;
-        EXPECT_EQ(RazobratSohr(sim, Snapshot(sim), img) == RezultatChteniya::Ok, tip == 12 || tip == 20) << img.Oshibka;
+        EXPECT_EQ(RazobratSohr(sim, Snapshot(sim), img) == RezultatChteniya::Ok, c.ok) << img.Oshibka;
     }
 }
 
@@ -1213,8 +1228,9 @@ TEST(SaveFile, MoreThan255RecordsKeepThePreviousSave) {
              s.M.Poezd.Clear();
              for (int i = 0; i < (over ? 256 : 255); ++i) {
                  auto t = std::make_unique<TRec_Poezd>();
-                 t->Vid = 0;  // waiting in the first approach queue
-                 t->Nomer = static_cast<std::uint16_t>(i);
+                 t->Vid = 0;  // a freight train waiting in the first approach queue
+                 t->Nomer = static_cast<std::uint16_t>(2100 + 2 * i);
+                 t->Dlina = 8000;
                  s.M.Poezd.Add(std::move(t));
              }
          },
