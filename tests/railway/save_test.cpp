@@ -771,13 +771,17 @@ TEST(SaveFile, AConsistKindIsOneTheTrainCanHave) {
     const std::string row = "1155, 2001, 0, 0, 1, 3, 0,";
     ASSERT_NE(text.find(row), std::string::npos);
     text.replace(text.find(row), row.size(), "1155, 2001, 0, 0, 1, 3, 20,");
+    // A passenger train of 14 cars: 14 is no cargo kind.
+    const std::string pass = " 755,  601, 0, 0, 1, 3, 8,";
+    ASSERT_NE(text.find(pass), std::string::npos);
+    text.replace(text.find(pass), pass.size(), " 755,  601, 0, 0, 1, 3, 14,");
     struct Case {
         int nomer, tip;
         bool ok;
     };
     const Case cases[] = {
-        {2001, 11, true},  {2001, 20, true},  {2001, 12, false}, {2001, 21, false},
-        {601, 2, true},    {601, 20, false},  {601, 5, false},   {0, 4, true},
+        {2001, 11, true}, {2001, 20, true}, {2001, 12, false}, {2001, 21, false}, {2001, 14, false},
+        {601, 2, true},   {601, 20, false}, {601, 5, false},   {0, 4, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.nomer) + " of kind " + std::to_string(c.tip));
