@@ -170,6 +170,24 @@ bool TipVozmojen(const TRec_Poezd& t, const std::set<unsigned>& gruzy) {
     return t.Tip < kTipOtcep || gruzy.count(t.Tip) != 0;
 }
 
+// A train standing on a track of a staffed station that is not its
+// destination is one the duty officer asks about, to send it on by the
+// throat ahead of it: that throat has a stretch (only a train that has
+// arrived faces the end of the section; the odd trains at Сургут, which
+// leave the built-in section there, aside).
+bool VyhodEst(const Model& m, const TRec_Poezd& t) {
+    if (t.Vid < 1 || t.Vid > 4 || t.Skor != 0) return true;
+    const int st = Stanz_Put_Sekz(m, t.Sekz_Gol, 1);
+    if (st <= 0 || !m.Stanz.Has(st) || m.Stanz.GetItem(st).Est_DSP == 0 || st == t.St_Nazn) return true;
+    const bool vstroennyi = m.Tip_Uchastka() == 1;
+    if (vstroennyi && st == 12 && t.Nomer % 2 == 1) return true;
+    // Ульт-Ягун's even throat: the main line or the branch, by destination.
+    const int pereg = vstroennyi && st == 7 && t.Napr == 0 ? (t.St_Nazn < 7 ? 6 : 12) : 0;
+    for (const TRec_Zadan_DSP& z : m.Zadan_DSP)
+        if (z.Stanz == st && z.Napr == t.Napr && (pereg == 0 || z.Pereg == pereg)) return z.Pereg != 0;
+    return false;
+}
+
 // The farthest a head can be from kilometre zero: the farthest stopping
 // mark and the whole track beyond it.
 long long DalsheLinii(const Model& m) {
@@ -252,6 +270,7 @@ std::string Poezda(Sim& sim, const SohrBloki& b, const std::vector<TRec_Poezd>& 
         if (t.Vid <= 4)
             for (unsigned k : sekcii)
                 if (!pod_poezdami.insert(k).second) return kto + "on a section another train is on";
+        if (!VyhodEst(m, t)) return kto + "standing to leave its station where no stretch leads";
         if (dlina != t.Dlina) return kto + "its sections do not hold its length";
     }
     // The occupied sections are those under the trains.

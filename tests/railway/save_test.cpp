@@ -742,6 +742,35 @@ TEST(SaveFile, ATrainRecordedTwiceIsRefused) {
     }
 }
 
+// A train standing at a staffed station that is not its destination is
+// asked about and sent on by the throat ahead: one facing the end of the
+// section there (a damaged direction) is refused; one that has arrived
+// there, or faces into the section, loads.
+TEST(SaveFile, ATrainWaitingToLeaveWhereNoStretchLeadsIsRefused) {
+    struct Case {
+        int napr, st_nazn;
+        bool ok;
+    };
+    const Case cases[] = {{1, 1, false}, {1, 3, true}, {0, 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.napr) + " bound for " + std::to_string(c.st_nazn));
+        TestLine l("no_stretch");
+        l.sim.M.Stanz.GetItem(3).Est_DSP = 1;  // station 3 staffed; its odd end leads out of the section
+        testing::Mesto m;
+        m.vid = 1;
+        m.napr = c.napr;
+        m.gol = m.hv = ts::St3_I;
+        m.do_gol = 100;
+        m.do_hv = 600;
+        m.dlina = 500;
+        TRec_Poezd& t = testing::PostavitRuchnoi(l.sim, m, 2001);
+        t.St_Nazn = static_cast<std::uint8_t>(c.st_nazn);
+        t.Polog = 1000;
+        SohrObraz img;
+        EXPECT_EQ(RazobratSohr(l.sim, Snapshot(l.sim), img) == RezultatChteniya::Ok, c.ok) << img.Oshibka;
+    }
+}
+
 // Taking a save apart walks its trains over the track as its own switches
 // and special states set it, and leaves the model's as they were.
 TEST(SaveFile, TakingASaveApartLeavesTheModelAsItWas) {
