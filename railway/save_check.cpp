@@ -27,6 +27,9 @@ constexpr int kTaimerZvonka = 60;
 constexpr int kTaimerRazresh = 120;
 // What the speed supervision lets a train run above its limit, dm/s (5 km/h).
 constexpr int kSverhLimita = 13;
+// The most one second of acceleration gives a train from standstill, dm/s
+// (its acceleration is at most 127 cm/s^2).
+constexpr int kSkorostStarta = 13;
 // The passenger consist kind (kTipOtcep, 12, is a locomotive cut off from
 // its train; the texts name 0 to 11).
 constexpr int kTipPass = 2;
@@ -247,6 +250,9 @@ std::string Poezda(Sim& sim, const SohrBloki& b, const std::vector<TRec_Poezd>& 
         // The speed supervision allows 5 km/h over the limit, which is at
         // most the train's own top speed.
         if (t.Vid <= 5 && t.Skor > t.Skor_Max + kSverhLimita) return kto + "faster than its top speed";
+        // One that stood in its last second (it counts its standing) has at
+        // most started off in it.
+        if (t.Vid <= 5 && t.Stoyanka > 0 && t.Skor > kSkorostStarta) return kto + "standing, yet fast";
         // The sections from the head back to the tail along the track as
         // the switches stand, or, for a train across a switch set the
         // other way (run through from its heel), from the tail forward to

@@ -552,22 +552,31 @@ std::size_t Blok(const std::string& b, int k) {
     return at + 16;
 }
 
-// The boxes of errors a run showed (the dispatcher's messages are none).
-// With `nadzor` the train supervision's reports of a train (caption
-// "Error": over its limit, off its way, past the kilometre it should be at)
-// do not count: a damaged speed, acceleration or direction within what the
-// section allows does what a driver's fault would, and is reported so.
-std::string Oshibki(const RecordingDialogs& d, bool nadzor = false) {
+// What a run may report of a train whose motion the file gave: nothing, or
+// (Nadzor) the train supervision's reports (caption "Error": over its
+// limit, off its way, past the kilometre it should be at), which a damaged
+// direction within what the section allows gives as a driver's fault
+// would, or (Dvijenie) those and the interlocking's report of a train run
+// into an occupied section, which a damaged speed or acceleration of a
+// train standing before one gives.
+enum class Dopusk { Nichego, Nadzor, Dvijenie };
+
+// The boxes of errors a run showed (the dispatcher's messages are none),
+// less what `dopusk` allows.
+std::string Oshibki(const RecordingDialogs& d, Dopusk dopusk = Dopusk::Nichego) {
     std::string s;
-    for (const BoxRequest& b : d.shown)
-        if ((b.icon == BoxIcon::Error || b.standardErrorDialog) && !(nadzor && b.caption == "Error"))
-            s += "[" + b.caption + "] " + b.text + "\n";
+    for (const BoxRequest& b : d.shown) {
+        if (b.icon != BoxIcon::Error && !b.standardErrorDialog) continue;
+        if (dopusk != Dopusk::Nichego && b.caption == "Error") continue;
+        if (dopusk == Dopusk::Dvijenie && b.text.starts_with("Повторное замыкание секции")) continue;
+        s += "[" + b.caption + "] " + b.text + "\n";
+    }
     return s;
 }
 
 // `minut` simulated minutes from a restored state: the faults they raised
 // and the error boxes they showed, "" when none.
-std::string MinutaOt(Sim& sim, RecordingDialogs& dialogs, bool nadzor = false, int minut = 1) {
+std::string MinutaOt(Sim& sim, RecordingDialogs& dialogs, Dopusk dopusk = Dopusk::Nichego, int minut = 1) {
     const std::size_t before = dialogs.shown.size();
     StartClock(sim);
     std::string fault;
@@ -580,7 +589,7 @@ std::string MinutaOt(Sim& sim, RecordingDialogs& dialogs, bool nadzor = false, i
     }
     RecordingDialogs after;
     after.shown.assign(dialogs.shown.begin() + static_cast<std::ptrdiff_t>(before), dialogs.shown.end());
-    return fault + Oshibki(after, nadzor);
+    return fault + Oshibki(after, dopusk);
 }
 
 // Every value of a save is checked against what the section allows: each
@@ -907,7 +916,7 @@ TEST(SaveFile, ATrainOnASectionTheDataDoNotUseIsRefused) {
 // Every single bit of one block of the built-in section's save flipped in
 // turn: the file is refused, or it loads and runs two simulated minutes
 // with the duty officers' reports on, without a fault or an error box
-// other than the train supervision's.  (Taken as it stood, one flip in a
+// other than what a train's damaged motion gives (Dopusk).  (Taken as it stood, one flip in a
 // hundred gave a data error within those minutes: a track the station does
 // not have, a locking of an occupied section, a switch group on no track,
 // a section with no length.)  The lamps' block, whose every state is
@@ -947,7 +956,11 @@ TEST_P(BitFlips, EachIsRefusedOrRunsWithoutAnError) {
             PrimenitSohr(sim, img);
             NachatIzZagolovka(sim);
             dialogs.shown.clear();
-            ASSERT_EQ(MinutaOt(sim, dialogs, true, 2), "") << "byte " << at - nach << " of block " << blok << ", bit " << bit;
+            // The motion fields of a train record: its speeds, acceleration
+            // and the driver's margins and steps (bytes 36 to 55).
+            const bool dvijenie = blok == 12 && (at - nach) % 80 >= 36 && (at - nach) % 80 <= 55;
+            ASSERT_EQ(MinutaOt(sim, dialogs, dvijenie ? Dopusk::Dvijenie : Dopusk::Nadzor, 2), "")
+                << "byte " << at - nach << " of block " << blok << ", bit " << bit;
         }
     }
     EXPECT_GT(loaded + refused, 0);
