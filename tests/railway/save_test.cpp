@@ -620,6 +620,8 @@ TEST(SaveFile, EachFieldIsCheckedAgainstTheSection) {
     const int ahead = SledSekz(l.sim, t2001.Sekz_Gol, 1);
     ASSERT_EQ(l.sim.M.Sekziya.GetItem(ahead).Sost, 0);
     const int dlina_gol = DlinaSekz(l.sim, t2001.Sekz_Gol);
+    ASSERT_GT(t2001.Skor, 13);
+    ASSERT_EQ(t2001.Stoyanka, 0);
     ASSERT_EQ(l.sim.M.Komandi.size(), 1u);
     ASSERT_EQ(l.sim.M.Ust_Marsh.size(), 1u);
 
@@ -707,6 +709,7 @@ TEST(SaveFile, EachFieldIsCheckedAgainstTheSection) {
         {"technical stop at station 2", {{train + 76, 2}}, false},
         {"bound for station 40, beyond the section", {{train + 9, 40}}, false},
         {"a queued train of length 0", w16(queued + 2, 0), true},
+        {"the moving train as having stood 5 s", w16(train + 58, 5), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
