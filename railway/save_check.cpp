@@ -30,9 +30,6 @@ constexpr int kSverhLimita = 13;
 // The most one second of acceleration gives a train from standstill, dm/s
 // (its acceleration is at most 127 cm/s^2).
 constexpr int kSkorostStarta = 13;
-// The passenger consist kind (kTipOtcep, 12, is a locomotive cut off from
-// its train; the texts name 0 to 11).
-constexpr int kTipPass = 2;
 
 std::string Chislo(long long v) { return std::to_string(v); }
 
@@ -161,14 +158,15 @@ bool PoPuti(Sim& sim, unsigned ot, unsigned do_, int napr, std::vector<unsigned>
     return true;
 }
 
-// The consist kind a record can have: a passenger or suburban train's is
-// the passenger consist (2); a shunting movement's one of the kinds or the
-// locomotive cut off (12); any other record's one of the kinds 0 to 11 or
-// a cargo kind of the plan (`gruzy`).  A queued train goes by its number,
+// The consist kind a record can have: a passenger or suburban train's one
+// of the kinds the texts name, 0 to 11 (the program gives them the
+// passenger consist, 2); a shunting movement's one of those or the
+// locomotive cut off (12); any other record's one of those or a cargo kind
+// of the plan (`gruzy`).  A queued train goes by its number,
 // as the queue formed it (number 0, a freight train numbered on entry).
 bool TipVozmojen(const TRec_Poezd& t, const std::set<unsigned>& gruzy) {
     const int vid = t.Vid != 0 ? t.Vid : t.Nomer == 0 ? 1 : Vid_Po_Nomeru(t.Nomer);
-    if (vid == 2 || vid == 3) return t.Tip == kTipPass;
+    if (vid == 2 || vid == 3) return t.Tip < kTipOtcep;
     if (vid == 5) return t.Tip <= kTipOtcep;
     return t.Tip < kTipOtcep || gruzy.count(t.Tip) != 0;
 }

@@ -803,10 +803,10 @@ TEST(SaveFile, TakingASaveApartLeavesTheModelAsItWas) {
     EXPECT_EQ(&l.sim.M.Strel.GetItem(1), zapis);
 }
 
-// A consist kind is the passenger consist for a passenger train, and for a
-// freight train one of the kinds 0 to 11 or one the formation plan gives
-// its freight trains (the plan row's cargo kind); a queued train goes by
-// its number.
+// A consist kind is one of the kinds 0 to 11 the texts name, for a freight
+// train also one the formation plan gives its freight trains (the plan
+// row's cargo kind), never the locomotive cut off (12) but for a shunting
+// movement; a queued train goes by its number.
 TEST(SaveFile, AConsistKindIsOneTheTrainCanHave) {
     std::string text = testing::kTestSectionText;
     const std::string row = "1155, 2001, 0, 0, 1, 3, 0,";
@@ -822,7 +822,7 @@ TEST(SaveFile, AConsistKindIsOneTheTrainCanHave) {
     };
     const Case cases[] = {
         {2001, 11, true}, {2001, 20, true}, {2001, 12, false}, {2001, 21, false}, {2001, 14, false},
-        {601, 2, true},   {601, 20, false}, {601, 5, false},   {0, 4, true},
+        {601, 2, true},   {601, 20, false}, {601, 12, false},  {0, 4, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.nomer) + " of kind " + std::to_string(c.tip));
