@@ -49,8 +49,9 @@ int main(int argc, char* argv[]) {
     sim->S.sound = &sound;
     sim->S.ticks = &ticks;
     sim->Sohr.Disk = &disk;
-    // The dispatcher's messages keep the simulation running while they are open.
-    dialogs.SetStepDriver([&sim] { railway::Timer1Timer(*sim); });
+    // The dispatcher's messages keep the simulation running while they are
+    // open; every other box holds it.
+    console::DriveSimulation(dialogs, *sim);
 
     // 3. The main window: the failure handler installed, the random
     // generator seeded from the clock, data.dat read and the model built,

@@ -4,6 +4,7 @@
 #include "console/console_controls.h"
 #include "console/fonts.h"
 #include "console/formation_menu.h"
+#include "console/qt_dialogs.h"
 #include "railway/atlas.h"
 #include "railway/indication.h"
 #include "railway/scheme_build.h"
@@ -124,10 +125,15 @@ TForm1::TForm1(railway::Sim& sim, IScreen& screen, WindowSettings& nastr, QWidge
     bind(ActionDown, "ActionDown", Qt::Key_Down, &TForm1::ActionDownExecute);
 
     // The clock timer fires as often as the system allows; each event runs
-    // the due simulation step, if any.
+    // the due simulation step, if any.  It also fires inside the event loop
+    // of a box that a key or a dialog opened, and of a box raised by a step
+    // that a box's own timer ran: a box that holds the steps holds them
+    // against this timer too.
     Timer1.setInterval(1);
     Timer1.setTimerType(Qt::PreciseTimer);
-    connect(&Timer1, &QTimer::timeout, this, [this] { railway::Timer1Timer(sim_); });
+    connect(&Timer1, &QTimer::timeout, this, [this] {
+        if (!StepsHeld()) railway::Timer1Timer(sim_);
+    });
     sim_.Clock.View = this;
 
     // The pictures follow the simulation at screen pace, not step pace.

@@ -1,5 +1,8 @@
 #include "console/qt_dialogs.h"
 
+#include "railway/sim.h"
+#include "railway/step.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
@@ -20,6 +23,10 @@ QMessageBox::Icon ToQt(railway::BoxIcon icon) {
     }
     return QMessageBox::NoIcon;
 }
+
+// Holding boxes open now, over all the dialogs objects: the boxes are modal
+// to the whole application and nest on its one thread.
+int g_derzhat = 0;
 
 // The application's title: the display name when one is set, else its name.
 QString ApplicationTitle() {
@@ -81,17 +88,35 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const railway::BoxRequest& box, QWid
 
 bool IsAffirmative(QMessageBox::StandardButton b) { return b == QMessageBox::Ok || b == QMessageBox::Yes; }
 
+bool StepsHeld() { return g_derzhat > 0; }
+
+void DriveSimulation(QtDialogs& dialogs, railway::Sim& sim) {
+    dialogs.SetStepDriver([&sim] { railway::Timer1Timer(sim); }, [&sim] { railway::DropOwedSteps(sim); });
+}
+
 bool QtDialogs::Show(const railway::BoxRequest& box) {
     auto mb = MakeMessageBox(box, parent_);
     // The steps go on inside the box's own event loop, as often as the clock
     // timer would run them; the driver itself decides which steps are due.
+    // A holding box opened over this one (by a step run here) stops them.
     QTimer steps;
     if (box.stepsRunUnder && step_) {
         steps.setInterval(1);
         steps.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&steps, &QTimer::timeout, [this] { step_(); });
+        QObject::connect(&steps, &QTimer::timeout, [this] {
+            if (!StepsHeld()) step_();
+        });
         steps.start();
     }
+    // A holding box holds from before it appears until it is gone.
+    struct Derzhanie {
+        QtDialogs* self;
+        bool derzhit;
+        ~Derzhanie() {
+            if (derzhit && --g_derzhat == 0 && self->dropOwed_) self->dropOwed_();
+        }
+    } derzhanie{this, !box.stepsRunUnder};
+    if (derzhanie.derzhit) ++g_derzhat;
     const int result = mb->exec();
     steps.stop();
     return IsAffirmative(static_cast<QMessageBox::StandardButton>(result));

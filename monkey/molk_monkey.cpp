@@ -425,7 +425,7 @@ int main(int argc, char* argv[]) {
     sim->S.dialogs = &dialogs;
     sim->S.sound = &sound;
     sim->S.ticks = &ticks;
-    dialogs.SetStepDriver([&sim] { railway::Timer1Timer(*sim); });
+    console::DriveSimulation(dialogs, *sim);
     if (!railway::LoadSectionFile(*sim, ".")) return 1;
     // More traffic than the plan alone brings.
     sim->Nastroiki.Avtom_Formir = true;

@@ -247,6 +247,8 @@ void Pause(Sim& sim) {
     NotifyPace(c);
 }
 
+void DropOwedSteps(Sim& sim) { SbrosDolga(sim.Clock, sim.S.ticks->Ticks()); }
+
 void PauseToggle(Sim& sim) {
     SimClock& c = sim.Clock;
     if (c.Running) {

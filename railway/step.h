@@ -35,5 +35,9 @@ void PauseToggle(Sim& sim);
 // The pause that look-ups and internal errors call before their message:
 // stops a running clock; a paused clock stays paused.
 void Pause(Sim& sim);
+// The steps still owed are dropped: the next one falls due 100 ms from now.
+// The console calls it when the last box holding the steps is answered, so
+// that the time the box held the section is not made up afterwards.
+void DropOwedSteps(Sim& sim);
 
 }  // namespace railway
