@@ -204,11 +204,12 @@ struct ShagGrafikov final : railway::ITrainGraphs {
 // real time moved on by hand: by 20 ms at every event of `vremya` while
 // `idet` is set.
 struct BoxesOverTheConsole {
-    ShagGrafikov grafiki;  // before the window, which outlives the steps
+    ShagGrafikov grafiki;  // first, so that it outlives the window and the simulation
     console_test::OknoPulta p;
     QtDialogs dialogs;
     QTimer vremya;
     bool idet = true;
+    QElapsedTimer srok;
     BoxesOverTheConsole() {
         p.sim.S.dialogs = &dialogs;
         p.sim.S.graphs = &grafiki;
@@ -227,7 +228,6 @@ struct BoxesOverTheConsole {
         if (auto* mb = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) mb->reject();
         return true;
     }
-    QElapsedTimer srok;
     // Answers the box on top when its text is `text`.
     static bool Otvetit(const QString& text) {
         auto* mb = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
