@@ -220,6 +220,8 @@ struct BoxesOverTheConsole {
             if (idet) p.ticks.now += 20;
         });
     }
+    // The window goes after these boxes: it is left the fixture's recorder.
+    ~BoxesOverTheConsole() { p.sim.S.dialogs = &p.dialogs; }
     unsigned long long Prohodov() const { return p.sim.Clock.Prohodov; }
     // Past five seconds of the test's own time every box still open is
     // closed, so that a test whose boxes did not go their way ends.
