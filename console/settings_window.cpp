@@ -94,28 +94,30 @@ TForm_Nastr::TForm_Nastr(TForm1& form, railway::Sim& sim, WindowSettings& nastr,
         f->setGeometry(8, y, 338, 4);
     };
 
-    // Reports and voices, lateness and formation.
+    // Reports and voices, lateness and formation, at the values the program
+    // starts with.
+    const railway::NastroikiPodhoda& u = railway::kNastroikiProgrammy;
     CheckBox_Dokl = check("CheckBox_Dokl", "Доклады ДСП о прибытии, отправлении и проследовании", true, 12, 8);
     CheckBox_Golos = check("CheckBox_Golos", "ДСП вызывают голосом", true, 12, 28);
     CheckBox_Avtom_Formir =
-        check("CheckBox_Avtom_Formir", "Автоматическое формирование неграфиковых поездов", true, 12, 48);
+        check("CheckBox_Avtom_Formir", "Автоматическое формирование неграфиковых поездов", u.Avtom_Formir, 12, 48);
     label("Макс. опоздание:        пасс.-", 12, 74, 148);
-    SpinEdit_Max_Opozd_Pass = spin("SpinEdit_Max_Opozd_Pass", 1, 12, 2, 160, 72, 38);
+    SpinEdit_Max_Opozd_Pass = spin("SpinEdit_Max_Opozd_Pass", 1, 12, u.Max_Opozd_Pass, 160, 72, 38);
     label("груз.-", 202, 74, 30);
-    SpinEdit_Max_Opozd_Gruz = spin("SpinEdit_Max_Opozd_Gruz", 1, 12, 5, 234, 72, 38);
+    SpinEdit_Max_Opozd_Gruz = spin("SpinEdit_Max_Opozd_Gruz", 1, 12, u.Max_Opozd_Gruz, 234, 72, 38);
     label("ч.", 276, 74, 20);
     Label17 = label("Ср. кол-во опозданий: пасс -", 12, 100, 148);
     Label17->setToolTip(QStringLiteral("для каждого подхода"));
-    SpinEdit_Sr_Opozd_Pass = spin("SpinEdit_Sr_Opozd_Pass", 0, 10, 2, 160, 98, 38);
+    SpinEdit_Sr_Opozd_Pass = spin("SpinEdit_Sr_Opozd_Pass", 0, 10, u.Sr_Opozd_Pass, 160, 98, 38);
     SpinEdit_Sr_Opozd_Pass->setToolTip(QStringLiteral("для каждого подхода"));
     label("груз.-", 202, 100, 30);
-    SpinEdit_Sr_Opozd_Gruz = spin("SpinEdit_Sr_Opozd_Gruz", 0, 10, 5, 234, 98, 38);
+    SpinEdit_Sr_Opozd_Gruz = spin("SpinEdit_Sr_Opozd_Gruz", 0, 10, u.Sr_Opozd_Gruz, 234, 98, 38);
     SpinEdit_Sr_Opozd_Gruz->setToolTip(QStringLiteral("для каждого подхода"));
     label("раз(а) в сутки", 276, 100, 76);
     label("на Нижневартовск", 12, 126, 100);
-    SpinEdit_Avt_Form_Nij = spin("SpinEdit_Avt_Form_Nij", 0, 10, 2, 114, 124);
+    SpinEdit_Avt_Form_Nij = spin("SpinEdit_Avt_Form_Nij", 0, 10, u.Avt_Form_Nij, 114, 124);
     label("на север", 160, 126, 50);
-    SpinEdit_Avt_Form_Sever = spin("SpinEdit_Avt_Form_Sever", 0, 10, 5, 210, 124);
+    SpinEdit_Avt_Form_Sever = spin("SpinEdit_Avt_Form_Sever", 0, 10, u.Avt_Form_Sever, 210, 124);
     label("пар(ы) в сутки", 256, 126, 80);
     Button_Sluch = new QPushButton(QStringLiteral("Случ."), this);
     Button_Sluch->setObjectName(QStringLiteral("Button_Sluch"));

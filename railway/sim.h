@@ -61,6 +61,11 @@ struct NastroikiPodhoda {
     int Avt_Form_Sever = 5;      // SpinEdit_Avt_Form_Sever, pairs per day
 };
 
+// The settings the program starts with: the settings window makes its
+// controls with these values, which are so also the defaults of a Molk.ini
+// that lacks them; random formation is on.
+inline constexpr NastroikiPodhoda kNastroikiProgrammy{true, 2, 5, 2, 5, 2, 5};
+
 // The settings of the settings file that the simulation reads as it runs
 // (the settings window's controls; the window writes them here).  The
 // autosave interval lives in the clock (SimClock::Sohr_Kajd_Min), the two
