@@ -1,6 +1,7 @@
 #include "scripted_dispatcher.h"
 
 #include "railway/automation.h"
+#include "railway/clock.h"
 #include "railway/console_press.h"
 #include "railway/indication.h"
 #include "railway/interlocking.h"
@@ -42,15 +43,29 @@ TRec_Poezd* NaPodhode(Sim& sim, int p, int d) {
     return best;
 }
 
+// The lamp of a staffed station's departure permission in direction d.
+int LampaRazresheniya(const Sim& sim, int st, int d) {
+    return sim.M.Data.W(Block::Data_Graph_Fragm, 12u * (static_cast<unsigned>(st) - 1u) + (d == 1 ? 10u : 9u));
+}
+
+// A departure task of a staffed station that may go: its permission is
+// given.  One still waiting for it holds nothing; the dispatcher gives it
+// only where the stretch lets its train go.
+bool OtpravlenieRazresheno(const Sim& sim, const TRec_Zadan_DSP& z) {
+    if (z.Put == 0 || z.Chetnost != z.Napr || z.Pereg == 0) return false;
+    const int lamp = LampaRazresheniya(sim, z.Stanz, z.Napr);
+    return lamp != 0 && Lampa(sim, lamp) == 2;
+}
+
 // The stretch lets a train of direction d go: it runs that way, or it is
 // wholly free and no one is about to send a train the other way onto it
-// (a direction asked for, a departure task at a staffed station, a route
-// command pending at a remote one).
+// (a direction asked for, a departure permitted at a staffed station, a
+// route command pending at a remote one).
 bool PeregonDlya(Sim& sim, int p, int d) {
     const TRec_Peregon& r = sim.M.Pereg.GetItem(p);
     if (r.Zapros_Napr != 2 && r.Zapros_Napr != d) return false;
     for (const TRec_Zadan_DSP& z : sim.M.Zadan_DSP)
-        if (z.Pereg == p && z.Put != 0 && z.Chetnost == z.Napr && z.Napr != d) return false;
+        if (z.Pereg == p && z.Napr != d && OtpravlenieRazresheno(sim, z)) return false;
     for (const TKomanda& k : sim.M.Komandi) {
         const PeregKnopki pk = PeregPoKnopke(sim, k.Stanz, k.Knopka2);
         if (pk.kind == PeregKnopki::Pereg && pk.pereg == p && pk.napr != d) return false;
@@ -75,20 +90,61 @@ int SvobodnyhPutei(Sim& sim, int st) {
     return n;
 }
 
-// A train of direction d may be sent onto stretch p: the stretch lets it,
-// and the station at its far end has a free track to take it (the
-// terminals and the branch's automation take their trains themselves).
-// Trains running over the stretches towards station st.
-int IdutK(Sim& sim, int st) {
+// Trains on their way to station st (of direction napr only, when given):
+// running over the stretches towards it, or about to: a route set onto
+// such a stretch (a section of it locked before the train is on it), a
+// route command for one pending at a remote station, a departure
+// permission given towards it and not yet used.
+int IdutK(Sim& sim, int st, int napr = -1) {
+    auto k = [&](int p, int d) { return DalnyayaStanz(p, d) == st && (napr < 0 || d == napr); };
     int n = 0;
     for (int p = 1; p < static_cast<int>(sim.M.Pereg.Count()); ++p) {
         const TRec_Peregon& r = sim.M.Pereg.GetItem(p);
+        bool zamknut = false;
         for (int s = r.Sekz_Perv; s <= r.Sekz_Posl; ++s) {
             const TRec_Poezd* t = PoezdNa(sim, s);
-            if (t && EtoPoezd(*t) && DalnyayaStanz(p, t->Napr) == st) ++n;
+            if (t && EtoPoezd(*t) && k(p, t->Napr)) ++n;
+            zamknut = zamknut || Sost(sim, s) == 2;
         }
+        if (zamknut && k(p, r.Napr)) ++n;
     }
+    for (const TKomanda& c : sim.M.Komandi) {
+        const PeregKnopki pk = PeregPoKnopke(sim, c.Stanz, c.Knopka2);
+        if (pk.kind == PeregKnopki::Pereg && k(pk.pereg, pk.napr)) ++n;
+    }
+    for (const TRec_Zadan_DSP& z : sim.M.Zadan_DSP)
+        if (OtpravlenieRazresheno(sim, z) && k(z.Pereg, z.Napr)) ++n;
     return n;
+}
+
+// The trains standing or running on the tracks of station st (of
+// direction napr only, when given).
+template <class F>
+void NaPutyah(Sim& sim, int st, F&& f) {
+    const DataFile& d = sim.M.Data;
+    for (std::size_t r = d.Start(Block::Data_Put); r < d.ValueCount && d.W(r) != 0xFFFF; r += kPutWords) {
+        if (d.W(r + kPutStanz) != st || d.W(r + kPutKategoriya) == kPutNoTrackRow) continue;
+        TRec_Poezd* t = PoezdNa(sim, d.W(r + kPutSekz));
+        if (t && EtoPoezd(*t)) f(*t, static_cast<int>(d.W(r + kPutKod)));
+    }
+}
+
+bool Terminal(int st) { return st == 1 || st == 12 || st == 13 || st == 14; }
+bool Ostanovochnyi(int st) { return st == 2 || st == 4 || st == 6 || (st >= 8 && st <= 11); }
+
+// Station st can take one more train of direction d: it has a free track
+// for it beside those of the trains already on their way there (the
+// terminals and the branch's automation take their trains themselves).  A
+// station with two tracks and nobody on site is never filled with trains of
+// one direction: its other track is kept for a train coming the other way,
+// or the two directions could each hold the other's station for good.
+bool MozhetPriyat(Sim& sim, int st, int d) {
+    if (Terminal(st)) return true;
+    if (SvobodnyhPutei(sim, st) <= IdutK(sim, st)) return false;
+    if (!Ostanovochnyi(st)) return true;
+    int odnogo = IdutK(sim, st, d);
+    NaPutyah(sim, st, [&](const TRec_Poezd& t, int) { odnogo += t.Napr == d; });
+    return odnogo == 0;
 }
 
 // The stretch a train leaves a station by in its direction.
@@ -105,27 +161,45 @@ int Jdet(const TRec_Poezd& t) {
     return std::max(0, static_cast<int>(t.Stoyanka) - static_cast<int>(t.Treb_Stoyanka));
 }
 
-// A train has waited at the far end of stretch p to come the other way for
-// more than five minutes and longer than ours (zhdet, s): it goes first, no
-// more trains follow this way meanwhile.
-bool ZhdetVstrechnyi(Sim& sim, int p, int d, int zhdet) {
-    const int dal = DalnyayaStanz(p, d);
-    const DataFile& f = sim.M.Data;
-    for (std::size_t r = f.Start(Block::Data_Put); r < f.ValueCount && f.W(r) != 0xFFFF; r += kPutWords) {
-        if (f.W(r + kPutStanz) != dal) continue;
-        const TRec_Poezd* t = PoezdNa(sim, f.W(r + kPutSekz));
-        if (!t || !EtoPoezd(*t) || t->Napr == d || t->Skor != 0 || t->St_Nazn == dal) continue;
-        if (Jdet(*t) > 300 && Jdet(*t) > zhdet && PeregonVyhoda(dal, *t) == p) return true;
+// The slots of a staffed station.
+std::vector<int> SlotyStancii(int st) {
+    switch (st) {
+    case 1: return {0, 6, 7};
+    case 3: return {8, 9};
+    case 5: return {10, 11};
+    case 7: return {1, 2, 3};
+    case 12: return {4, 5};
+    default: return {};
     }
-    return false;
 }
 
-bool MojnoNaPeregon(Sim& sim, int p, int d, int zhdet = 0) {
-    if (!PeregonDlya(sim, p, d) || ZhdetVstrechnyi(sim, p, d, zhdet)) return false;
+// A train has waited at the far end of stretch p to come the other way for
+// more than five minutes and longer than ours (zhdet, s), and could come:
+// it goes first, no more trains follow this way meanwhile.  It could come
+// when our end can take it and, at a staffed station, the departure task
+// over the stretch, if there is one, is its own.
+bool ZhdetVstrechnyi(Sim& sim, int p, int d, int zhdet) {
     const int dal = DalnyayaStanz(p, d);
-    if (dal == 1 || dal == 12 || dal == 13 || dal == 14) return true;
-    // Every train sent towards a station finds a track there.
-    return SvobodnyhPutei(sim, dal) > IdutK(sim, dal);
+    if (!MozhetPriyat(sim, DalnyayaStanz(p, 1 - d), 1 - d)) return false;
+    int zadanie = 0;  // the track of the departure task over p, if any
+    for (int i : SlotyStancii(dal)) {
+        const TRec_Zadan_DSP& z = sim.M.Zadan_DSP.GetItem(i);
+        if (z.Put != 0 && z.Pereg == p && z.Chetnost == z.Napr && z.Napr != d) zadanie = z.Put;
+    }
+    bool zhdet_dolshe = false;
+    NaPutyah(sim, dal, [&](const TRec_Poezd& t, int put) {
+        if (t.Napr == d || t.Skor != 0 || t.St_Nazn == dal || PeregonVyhoda(dal, t) != p) return;
+        if (zadanie != 0 && put != zadanie) return;
+        zhdet_dolshe = zhdet_dolshe || (Jdet(t) > 300 && Jdet(t) > zhdet);
+    });
+    return zhdet_dolshe;
+}
+
+// A train of direction d may be sent onto stretch p: the stretch lets it,
+// no train waiting longer at its far end could come instead, and the
+// station there can take it.
+bool MojnoNaPeregon(Sim& sim, int p, int d, int zhdet = 0) {
+    return PeregonDlya(sim, p, d) && !ZhdetVstrechnyi(sim, p, d, zhdet) && MozhetPriyat(sim, DalnyayaStanz(p, d), d);
 }
 
 // The train has a stop to make at the station: a stop of its timetable
@@ -162,18 +236,6 @@ int Kategoriya(const Sim& sim, int stanz, int put) {
     return r ? d.W(r + kPutKategoriya) : -1;
 }
 
-// The slots of a staffed station.
-std::vector<int> SlotyStancii(int st) {
-    switch (st) {
-    case 1: return {0, 6, 7};
-    case 3: return {8, 9};
-    case 5: return {10, 11};
-    case 7: return {1, 2, 3};
-    case 12: return {4, 5};
-    default: return {};
-    }
-}
-
 bool VZadanii(Sim& sim, int st, int put) {
     for (int i : SlotyStancii(st))
         if (sim.M.Zadan_DSP.GetItem(i).Put == put) return true;
@@ -208,29 +270,84 @@ bool Zanyat(Sim& sim, std::initializer_list<int> sloty) {
 
 }  // namespace
 
-Dispetcher::Dispetcher(Sim& sim) : sim_(sim) {
+Dispetcher::Dispetcher(Sim& sim, Rejim rejim) : sim_(sim), rejim_(rejim), chtenie_(rejim.seed) {
     sim_.S.dialogs = this;
     sim_.S.graphs = this;
+    sim_.S.ticks = &tiki_;
+    sim_.Clock.Tik_Baza = sim_.Clock.Tik_Posl = tiki_.now;
+    prohod0_ = sim_.Clock.Prohodov;
 }
 
 bool Dispetcher::Show(const BoxRequest& box) {
     korobki.push_back(box);
+    Sutki& den = Segodnya();
+    ++den.korobok;
     const bool pauza = sim_.S.defaultPause.count != pauz_;
     pauz_ = sim_.S.defaultPause.count;
-    if (box.icon == BoxIcon::Error || box.standardErrorDialog || pauza)
+    if (box.icon == BoxIcon::Error || box.standardErrorDialog || pauza) {
         oshibki_.push_back(std::to_string(sim_.Clock.Chas) + ":" + std::to_string(sim_.Clock.Min) + " [" + box.caption +
                            "] " + box.text);
+        ++den.oshibok;
+    }
+    // Read for a while, the steps going on under the box as the console's
+    // timer runs them inside its modal loop; a box that a step of these
+    // opens is read in turn, with the steps under it, before these go on.
+    if (box.stepsRunUnder && rejim_.chtenie_s > 0) {
+        const int shagov = chtenie_.Random(10 * rejim_.chtenie_s + 1);
+        glubina_max = std::max(glubina_max, ++glubina_);
+        for (int i = 0; i < shagov && sim_.Clock.Running; ++i) {
+            Prohod();
+            ++pod_korobkami;
+        }
+        --glubina_;
+    }
     return true;
 }
 
 std::vector<std::string> Dispetcher::Oshibki() const { return oshibki_; }
 
+Dispetcher::Sutki& Dispetcher::Segodnya() {
+    const std::size_t d = static_cast<std::size_t>(std::max(0, sekund - 1) / 86400);
+    while (sutki_.size() <= d) {
+        Sutki s;
+        s.svobodno_min.fill(99);
+        sutki_.push_back(s);
+    }
+    return sutki_[d];
+}
+
+// The trains whose band was taken away are closed in the account: a record
+// still in the list as standing cars was uncoupled; any other left the line
+// (its record gone, marked for freeing at the end of a walk, or already
+// holding another train).
+void Dispetcher::Zakryt() {
+    for (auto& [t, p] : snyatye_) {
+        const long long i = sim_.M.Poezd.IndexOf(t);
+        p.otcepen = i >= 0 && t->Vid == 6;
+        p.vyshel = !p.otcepen;
+        p.vyhod_sek = sekund;
+        ++(p.otcepen ? Segodnya().otcepleno : Segodnya().vyshlo);
+        ushedshie_.push_back(p);
+    }
+    snyatye_.clear();
+}
+
+void Dispetcher::Ubr_setku_poezda(const TRec_Poezd& t) {
+    Zakryt();
+    auto it = poezda_.find(&t);
+    if (it == poezda_.end()) return;
+    snyatye_.emplace_back(it->first, it->second);
+    poezda_.erase(it);
+}
+
 void Dispetcher::Dob_setki_poezda() {
+    Zakryt();
     const TRec_Poezd* t = &sim_.M.Poezd.GetItem(static_cast<long long>(sim_.M.Poezd.Count()) - 1);
     if (!EtoPoezd(*t)) return;  // an uncoupled engine
     auto it = poezda_.find(t);
-    if (it != poezda_.end()) {  // a freed record's place taken again
+    if (it != poezda_.end()) {  // a record whose band was never taken away
         it->second.vyshel = true;
+        it->second.vyhod_sek = sekund;
         ushedshie_.push_back(it->second);
         poezda_.erase(it);
     }
@@ -238,21 +355,13 @@ void Dispetcher::Dob_setki_poezda() {
     p.nomer = p.nomer_seichas = t->Nomer;
     p.vhod_sek = sekund;
     poezda_[t] = p;
+    ++Segodnya().voshlo;
 }
 
 void Dispetcher::Uchet() {
-    for (auto it = poezda_.begin(); it != poezda_.end();) {
-        const TRec_Poezd* t = it->first;
-        Poezd& p = it->second;
-        const long long i = sim_.M.Poezd.IndexOf(t);
-        if (i < 0 || t->Vid == 6) {
-            p.vyshel = i < 0;
-            p.otcepen = i >= 0;
-            p.vyhod_sek = sekund;
-            ushedshie_.push_back(p);
-            it = poezda_.erase(it);
-            continue;
-        }
+    Zakryt();
+    Sutki& den = Segodnya();
+    for (auto& [t, p] : poezda_) {
         if (t->Nomer != p.nomer_seichas) {
             p.razvernulsya = true;
             p.nomer_seichas = t->Nomer;
@@ -264,15 +373,51 @@ void Dispetcher::Uchet() {
             p.stoit_max_sekz = t->Sekz_Gol;
             p.stoit_max_sek = sekund;
         }
-        ++it;
+        den.stoit_max = std::max(den.stoit_max, p.stoit);
+    }
+    if (sekund % 60 == 0) UchetSutok();
+}
+
+// Once a simulated minute: the fewest free tracks and the longest queues of
+// the day; at midnight what stands on the line.
+void Dispetcher::UchetSutok() {
+    Sutki& den = Segodnya();
+    for (std::size_t k = 0; k < kShtatnye.size(); ++k)
+        den.svobodno_min[k] = std::min(den.svobodno_min[k], SvobodnyhPutei(sim_, kShtatnye[k]));
+    int vsego = 0;
+    for (std::size_t q = 0; q < sim_.M.Ocheredi.size() && q < kOcheredei; ++q) {
+        const int n = static_cast<int>(sim_.M.Ocheredi[q].Poezda.size());
+        den.ochered_max[q] = std::max(den.ochered_max[q], n);
+        vsego += n;
+    }
+    den.v_ocheredyah_max = std::max(den.v_ocheredyah_max, vsego);
+    if (sekund % 86400 != 0) return;
+    den.na_linii = static_cast<int>(poezda_.size());
+    den.stoyat = 0;
+    for (const auto& [t, p] : poezda_) den.stoyat += p.stoit >= 3600;
+}
+
+void Dispetcher::Prohod() {
+    tiki_.now += 100;
+    Timer1Timer(sim_);
+    PosleProhoda();
+}
+
+// The account once in every simulated second that has passed, whether the
+// steps ran here or under a box.
+void Dispetcher::PosleProhoda() {
+    const int s = static_cast<int>((sim_.Clock.Prohodov - prohod0_) / 10);
+    while (sekund < s) {
+        ++sekund;
+        Uchet();
     }
 }
 
 void Dispetcher::Shag() {
-    Takt(sim_);
-    if (sim_.Clock.Desyat_Sek != 0) return;
-    ++sekund;
-    Uchet();
+    if (!sim_.Clock.Running) PauseToggle(sim_);
+    Prohod();
+    if (!rejim_.za_pultom || sekund == rabota_sek_) return;
+    rabota_sek_ = sekund;
     Rabota();
 }
 
@@ -467,13 +612,19 @@ void Dispetcher::Razvyazat(int st) {
 }
 
 // The permissions the duty officers wait for: a departure task of a
-// throat with a stretch, and the station's lamp of that direction dark.
+// throat with a stretch, and the station's lamp of that direction dark.  A
+// permission is given only where the stretch and the station beyond can
+// take the train: one sent towards a station with no track for it would
+// stand at the entry signal and hold the stretch against the trains that
+// station has to send the other way.
 void Dispetcher::Razresheniya() {
     for (std::size_t i = 0; i < sim_.M.Zadan_DSP.Count(); ++i) {
         const TRec_Zadan_DSP& z = sim_.M.Zadan_DSP.GetItem(static_cast<long long>(i));
         if (z.Put == 0 || z.Chetnost != z.Napr || z.Pereg == 0) continue;
-        const int lamp = sim_.M.Data.W(Block::Data_Graph_Fragm, 12u * (z.Stanz - 1u) + (z.Napr == 1 ? 10u : 9u));
+        const int lamp = LampaRazresheniya(sim_, z.Stanz, z.Napr);
         if (lamp == 0 || Lampa(sim_, lamp) == 2) continue;
+        const TRec_Poezd* t = PoezdNa(sim_, Konv_Put_Sekz(sim_, z.Stanz, z.Put));
+        if (!MojnoNaPeregon(sim_, z.Pereg, z.Napr, t && EtoPoezd(*t) ? Jdet(*t) : 0)) continue;
         VibrStanz(sim_, z.Stanz);
         zashchelka_ = 0;
         NajatieRazresh(sim_, zashchelka_, z.Napr == 1);

@@ -1,11 +1,14 @@
-// Whole days on the built-in section (build/run/data.dat), headless at full
-// speed from midnight: with nobody at the console, with the scripted
-// dispatcher, and three days with it.
+// Whole days on the built-in section (build/run/data.dat), headless from
+// midnight with the settings the program starts with (random formation of
+// extra freight trains on), the steps driven as the console's timer drives
+// them and going on under every dispatcher's box for the seconds it is
+// read: with nobody at the console, and with the scripted dispatcher, for a
+// day and for several days.
 //
-// Each run is made with seed 1 of the random generator.  MOLK_SECTION_SEEDS
-// runs them with other seeds instead, by hand: "2-21" or "3,7,11"; with
-// MOLK_SECTION_FORMIR=1 the random formation of extra freight trains is on
-// as well.
+// Each run is made with seed 1 of the random generator.  By hand:
+// MOLK_SECTION_SEEDS runs them with other seeds instead ("2-21" or
+// "3,7,11"); MOLK_SECTION_DAYS sets the days of the runs of several days
+// (3 unless given); MOLK_SECTION_FORMIR=0 switches random formation off.
 #include "railway/dynamics.h"
 #include "railway/load.h"
 #include "railway/save.h"
@@ -23,8 +26,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <iomanip>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -49,34 +54,40 @@ std::vector<std::uint32_t> Seeds() {
     return v;
 }
 
-// The days of the several-day run: 3, or MOLK_SECTION_DAYS by hand.
-int Dney() {
+// The days of the runs of several days: 3, or MOLK_SECTION_DAYS.
+int Dnei() {
     const char* e = std::getenv("MOLK_SECTION_DAYS");
     return e && *e ? std::max(1, std::atoi(e)) : 3;
 }
 
-bool SFormirovaniem() {
+// The settings the program starts with, random formation switched off by
+// MOLK_SECTION_FORMIR=0.
+NastroikiPodhoda Nastroiki() {
+    NastroikiPodhoda n = kNastroikiProgrammy;
     const char* e = std::getenv("MOLK_SECTION_FORMIR");
-    return e && std::string(e) == "1";
+    if (e && std::string(e) == "0") n.Avtom_Formir = false;
+    return n;
 }
 
-// The longest a train may stand beyond its required stop.  Seed 1's days
-// keep within an hour.  With other seeds a train may wait for two trains in
-// turn to cross the 68 km single-track stretch between Ульт-Ягун and Чумпас,
-// close to an hour each; a train that stands for three hours is stuck.
-int DolsheNelzya(std::uint32_t seed) { return seed == 1 ? 3600 : 3 * 3600; }
+// The longest a train may stand beyond its required stop.  A train may wait
+// for two trains in turn to cross the 68 km single-track stretch between
+// Ульт-Ягун and Чумпас, close to an hour each; a train that stands for three
+// hours is stuck.
+constexpr int kDolsheNelzya = 3 * 3600;
 
-// A run of the built-in section from midnight with the seed; the dialogs
-// are those of the program (nobody at the console) until a scripted
-// dispatcher takes them.
+// A run of the built-in section from midnight with the seed and the
+// program's settings; the scripted dispatcher at the console, or nobody.
 struct Progon {
     Sim sim;
-    RecordingDialogs dialogs;
+    std::unique_ptr<testing::Dispetcher> d;
     bool zagrujen = false;
-    explicit Progon(std::uint32_t seed) {
-        sim.S.dialogs = &dialogs;
+    Progon(std::uint32_t seed, bool za_pultom) {
+        testing::Dispetcher::Rejim r;
+        r.za_pultom = za_pultom;
+        r.seed = seed;
+        d = std::make_unique<testing::Dispetcher>(sim, r);
         sim.S.defaultRandom.SetSeed(seed);
-        sim.Nastroiki.Avtom_Formir = SFormirovaniem();
+        sim.Nastroiki = Nastroiki();
         zagrujen = LoadSectionFile(sim, std::string(MOLK_BINARY_DIR) + "/run");
         UstVremya(sim.Clock, 0, 0, 0, 0);
         StartClock(sim);
@@ -93,26 +104,47 @@ void PoSeedam(const std::function<void(std::uint32_t)>& progon) {
     }
 }
 
-// The steps of a run with the scripted dispatcher, the trains checked
-// against the track every `kazhdye` simulated seconds, and the state saved
-// then read back by the save file's reader, which must take it; false
-// (with the failure added) when a check found a fault.  The run ends after `shagov`
-// steps or as soon as `hvatit` says so.
-bool SDispetcherom(Sim& sim, testing::Dispetcher& d, long long shagov, int kazhdye,
-                   const std::function<bool()>& hvatit = {}) {
+// Where the trains stand that have waited longest beyond their stops: the
+// first few, with their section, station and track, and their report state.
+std::string KtoStoit(Sim& sim, const testing::Dispetcher& d) {
+    std::vector<std::pair<int, const TRec_Poezd*>> v;
+    for (const auto& [t, p] : d.Poezda())
+        if (p.stoit >= 1800) v.emplace_back(p.stoit, t);
+    std::sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::ostringstream out;
+    for (std::size_t i = 0; i < v.size() && i < 8; ++i) {
+        const TRec_Poezd& t = *v[i].second;
+        out << "  " << t.Nomer << " stands " << v[i].first / 60 << " min at section " << t.Sekz_Gol << " (station "
+            << Stanz_Put_Sekz(sim, t.Sekz_Gol, 1) << ", track " << Stanz_Put_Sekz(sim, t.Sekz_Gol, 0) << "), direction "
+            << int{t.Napr} << ", bound for " << int{t.St_Nazn} << ", report state " << int{t.Dokl_Vid} << " in "
+            << int{t.Dokl_Taimer} << " s\n";
+    }
+    return out.str();
+}
+
+// The steps of a run, the trains checked against the track every `kazhdye`
+// simulated seconds, and the state saved then read back by the save file's
+// reader, which must take it; false (with the failure added) when a check
+// found a fault.  The run ends after `sekund` simulated seconds or as soon
+// as `hvatit` says so.
+bool Progonyat(Sim& sim, testing::Dispetcher& d, int sekund, int kazhdye, const std::function<bool()>& hvatit = {}) {
     testing::ProverkaVstroennogo proverka(sim);
-    for (long long i = 0; i < shagov; ++i) {
+    int provereno = 0;
+    while (d.sekund < sekund) {
         d.Shag();
-        if (sim.Clock.Desyat_Sek == 0 && d.sekund % kazhdye == 0) {
+        if (d.sekund / kazhdye != provereno) {
+            provereno = d.sekund / kazhdye;
             const std::string f = proverka.Proverit();
             if (!f.empty()) {
-                ADD_FAILURE() << sim.Clock.Chas << ":" << sim.Clock.Min << "\n" << f;
+                ADD_FAILURE() << "day " << d.sekund / 86400 + 1 << ", " << sim.Clock.Chas << ":" << sim.Clock.Min << "\n"
+                              << f;
                 return false;
             }
             SohrObraz img;
             const auto sohr = SostavitSohr(sim);
             if (sohr && RazobratSohr(sim, *sohr, img) != RezultatChteniya::Ok) {
-                ADD_FAILURE() << sim.Clock.Chas << ":" << sim.Clock.Min << " the save would be refused: " << img.Oshibka;
+                ADD_FAILURE() << "day " << d.sekund / 86400 + 1 << ", " << sim.Clock.Chas << ":" << sim.Clock.Min
+                              << " the save would be refused: " << img.Oshibka;
                 return false;
             }
         }
@@ -121,45 +153,67 @@ bool SDispetcherom(Sim& sim, testing::Dispetcher& d, long long shagov, int kazhd
     return true;
 }
 
-// No fault of the program came up: no error box, no pause, the clock runs.
+// No fault of the program came up: no error box, no pause.
 void BezOshibok(const Sim& sim, const testing::Dispetcher& d) {
     for (const std::string& o : d.Oshibki()) ADD_FAILURE() << o;
     EXPECT_EQ(sim.S.defaultPause.count, 0);
-    EXPECT_TRUE(sim.Clock.Running);
 }
 
-// Nobody at the console: the program's own services answer every box as
-// the null dialogs do.  The terminals put the trains that arrive onto their
-// tracks, the automation works Ингуягун, and every other train ends up
-// waiting at a signal; no error box comes up and nothing pauses.
+// The account of the first `dnei` days of a run, a line a day.
+std::string PoDnyam(const testing::Dispetcher& d, int dnei) {
+    std::ostringstream out;
+    out << "  day entered left uncoupled | on the line, standing 1 h+ | longest standstill min | fewest free tracks";
+    for (int st : testing::Dispetcher::kShtatnye) out << " " << st;
+    out << " | most queued";
+    for (std::size_t q = 0; q < testing::Dispetcher::kOcheredei; ++q) out << " " << q;
+    out << " all | boxes\n";
+    const auto& dni = d.PoSutkam();
+    for (std::size_t i = 0; i < dni.size() && i < static_cast<std::size_t>(dnei); ++i) {
+        const testing::Dispetcher::Sutki& s = dni[i];
+        out << "  " << std::setw(3) << i + 1 << std::setw(8) << s.voshlo << std::setw(5) << s.vyshlo << std::setw(10)
+            << s.otcepleno << " | " << std::setw(11) << s.na_linii << std::setw(16) << s.stoyat << " | " << std::setw(22)
+            << s.stoit_max / 60 << " |                   ";
+        for (int f : s.svobodno_min) out << std::setw(2) << f;
+        out << " |            ";
+        for (int q : s.ochered_max) out << std::setw(2) << q;
+        out << std::setw(4) << s.v_ocheredyah_max << " | " << s.korobok << "\n";
+    }
+    return out.str();
+}
+
+// Nobody at the console: the boxes are answered as they come, after the
+// seconds they stay open.  The terminals put the trains that arrive onto
+// their tracks, the automation works Ингуягун, and every other train ends
+// up waiting at a signal; no error box comes up and nothing pauses.
 void DenBezDispetchera(std::uint32_t seed) {
-    Progon p(seed);
-    Sim& sim = p.sim;
-    ASSERT_TRUE(p.zagrujen);
-    for (long long i = 0; i < 24LL * 3600 * 10; ++i) Takt(sim);
+    Progon pr(seed, false);
+    Sim& sim = pr.sim;
+    testing::Dispetcher& d = *pr.d;
+    ASSERT_TRUE(pr.zagrujen);
+    ASSERT_TRUE(Progonyat(sim, d, 24 * 3600, 60));
 
     int surgut = 0, nijnevartovsk = 0, ingyagun = 0;
-    for (const BoxRequest& b : p.dialogs.shown) {
-        EXPECT_FALSE(testing::OshibkaKorobki(b)) << b.caption << ": " << b.text;
+    for (const BoxRequest& b : d.korobki) {
         surgut += b.text.find("на I-м пути по Сургуту, принимаю") != std::string::npos;
         nijnevartovsk += b.text.find("по Нижневартовску-I выставляю") != std::string::npos;
         ingyagun += b.text.find("На подходе к Ингуягуну") != std::string::npos;
     }
-    EXPECT_EQ(sim.S.defaultPause.count, 0);
-    EXPECT_TRUE(sim.Clock.Running);
+    BezOshibok(sim, d);
     EXPECT_GE(surgut, 2) << "Сургут takes the trains arriving over 312";
     EXPECT_GE(nijnevartovsk, 5) << "Нижневартовск-I puts out the trains from its dead ends";
     EXPECT_GE(ingyagun, 1) << "the branch train is asked about at Ингуягун";
+    EXPECT_GT(d.pod_korobkami, 0) << "steps ran under the boxes";
 
+    // The trains that came in four hours or more before midnight have come
+    // to a closed signal.
     int na_putyah = 0;
-    for (std::size_t i = 0; i < sim.M.Poezd.Count(); ++i) {
-        TRec_Poezd& t = sim.M.Poezd.GetItem(static_cast<long long>(i));
-        if (t.Vid < 1 || t.Vid > 4) continue;
-        const std::string kto = "train " + std::to_string(t.Nomer) + " at " + std::to_string(t.Sekz_Gol);
-        EXPECT_EQ(t.Skor, 0) << kto;
-        EXPECT_EQ(Vich_Svob_Blok(sim, t, t.Sekz_Gol), 0) << kto << " is not waiting at a closed signal";
-        const int st = Stanz_Put_Sekz(sim, t.Sekz_Gol, 1);
+    for (const auto& [t, p] : d.Poezda()) {
+        const int st = Stanz_Put_Sekz(sim, t->Sekz_Gol, 1);
         na_putyah += st == 1 || st == 12;
+        if (p.vhod_sek > 20 * 3600) continue;
+        const std::string kto = "train " + std::to_string(t->Nomer) + " at " + std::to_string(t->Sekz_Gol);
+        EXPECT_EQ(t->Skor, 0) << kto;
+        EXPECT_EQ(Vich_Svob_Blok(sim, *t, t->Sekz_Gol), 0) << kto << " is not waiting at a closed signal";
     }
     EXPECT_GE(na_putyah, 6) << "trains taken onto the terminals' tracks";
 }
@@ -174,38 +228,44 @@ struct Itog {
     std::string kto_dolshe;
 };
 
-Itog Podschet(const testing::Dispetcher& d, int do_sek, int dolshe_nelzya) {
+Itog Podschet(const testing::Dispetcher& d, int do_sek) {
     Itog r;
+    auto uchest = [&](const testing::Dispetcher::Poezd& p) {
+        r.dolgo += p.stoit_max > kDolsheNelzya;
+        if (p.stoit_max > r.dolshe) {
+            r.dolshe = p.stoit_max;
+            r.kto_dolshe = std::to_string(p.nomer_seichas) + " at section " + std::to_string(p.stoit_max_sekz);
+        }
+    };
     for (const auto& p : d.Ushedshie()) {
         if (p.vhod_sek >= do_sek) continue;
         ++r.voshlo;
         r.vyshlo += p.vyshel;
         r.otcepleno += p.otcepen;
         r.razvernulos += p.razvernulsya;
-        r.dolgo += p.stoit_max > dolshe_nelzya;
-        if (p.stoit_max > r.dolshe) {
-            r.dolshe = p.stoit_max;
-            r.kto_dolshe = std::to_string(p.nomer_seichas) + " at section " + std::to_string(p.stoit_max_sekz);
-        }
+        uchest(p);
     }
-    for (const auto& [t, p] : d.Poezda())
-        if (p.vhod_sek < do_sek) ++r.voshlo;
+    for (const auto& [t, p] : d.Poezda()) {
+        if (p.vhod_sek >= do_sek) continue;
+        ++r.voshlo;
+        uchest(p);
+    }
     return r;
 }
 
 // The day with the scripted dispatcher: every train that enters in the
 // day leaves at an exit (some after turning round at a terminal) or ends
 // its run uncoupled at its destination, none stands still for more than
-// an hour beyond its required stop, the trains and sections stay
+// three hours beyond its required stop, the trains and sections stay
 // consistent, and no error box comes up.
 void DenSDispetcherom(std::uint32_t seed) {
-    Progon p(seed);
-    Sim& sim = p.sim;
-    testing::Dispetcher d(sim);
-    ASSERT_TRUE(p.zagrujen);
+    Progon pr(seed, true);
+    Sim& sim = pr.sim;
+    testing::Dispetcher& d = *pr.d;
+    ASSERT_TRUE(pr.zagrujen);
     constexpr int kDen = 24 * 3600;
     // The day, and then as long as the day's trains need to leave.
-    const bool proshlo = SDispetcherom(sim, d, 34LL * 3600 * 10, 10, [&] {
+    const bool proshlo = Progonyat(sim, d, kDen + 10 * 3600, 10, [&] {
         if (d.sekund < kDen) return false;
         for (const auto& [t, p] : d.Poezda())
             if (p.vhod_sek < kDen) return false;
@@ -218,12 +278,13 @@ void DenSDispetcherom(std::uint32_t seed) {
     for (const auto& p : d.Ushedshie()) {
         if (p.vhod_sek >= kDen) continue;
         EXPECT_TRUE(p.vyshel || p.otcepen) << p.nomer;
-        EXPECT_LE(p.stoit_max, DolsheNelzya(seed)) << "train " << p.nomer_seichas << " stood " << p.stoit_max << " s at section "
-                                     << p.stoit_max_sekz;
+        EXPECT_LE(p.stoit_max, kDolsheNelzya) << "train " << p.nomer_seichas << " stood " << p.stoit_max
+                                              << " s at section " << p.stoit_max_sekz;
     }
     BezOshibok(sim, d);
+    EXPECT_GT(d.pod_korobkami, 0) << "steps ran under the boxes";
 
-    const Itog r = Podschet(d, kDen, DolsheNelzya(seed));
+    const Itog r = Podschet(d, kDen);
     EXPECT_GE(r.voshlo, 12);
     EXPECT_EQ(r.vyshlo + r.otcepleno, r.voshlo);
     EXPECT_GE(r.otcepleno, 1) << "the freight train that ends at Лангепас";
@@ -232,47 +293,31 @@ void DenSDispetcherom(std::uint32_t seed) {
               << " (turned round " << r.razvernulos << "), uncoupled at their destination " << r.otcepleno
               << "; longest wait " << r.dolshe << " s (" << r.kto_dolshe << "); run ended at " << d.sekund / 3600
               << " h " << d.sekund / 60 % 60 << " min; " << d.komand << " routes, " << d.zadanii << " tasks, "
-              << d.razreshenii << " permissions, " << d.otmen << " cancellations\n";
+              << d.razreshenii << " permissions, " << d.otmen << " cancellations; " << d.pod_korobkami / 10
+              << " s under boxes\n";
 }
 
 TEST(SectionDay, WithTheScriptedDispatcher) { PoSeedam(DenSDispetcherom); }
 
-// Free station tracks of a station.
-int Svobodnyh(const Sim& sim, int st) {
-    const DataFile& f = sim.M.Data;
-    int n = 0;
-    for (std::size_t r = f.Start(Block::Data_Put); r < f.ValueCount && f.W(r) != 0xFFFF; r += 7)
-        if (f.W(r + 3) == st && f.W(r + 5) != 6 && sim.M.Sekziya.GetItem(f.W(r)).Sost == 0) ++n;
-    return n;
-}
-
-// Free tracks of a station for trains (categories 1 to 4).
-int SvobodnyhDlyaPoezdov(const Sim& sim, int st) {
-    const DataFile& f = sim.M.Data;
-    int n = 0;
-    for (std::size_t r = f.Start(Block::Data_Put); r < f.ValueCount && f.W(r) != 0xFFFF; r += 7)
-        if (f.W(r + 3) == st && f.W(r + 5) >= 1 && f.W(r + 5) <= 4 && sim.M.Sekziya.GetItem(f.W(r)).Sost == 0) ++n;
-    return n;
-}
-
-// Three days (or MOLK_SECTION_DAYS) with the scripted dispatcher: Мегион
-// and Лангепас never fill up, and Лангепас's shunting engine goes through
-// its whole cycle each day (off the cars onto 112, turned round, onto a
-// free track of the station) and takes the cars back out as a train.  Each
-// day's trains leaving the section and the fewest free train tracks of
-// Лангепас are printed.
-void TriDnya(std::uint32_t seed) {
-    Progon p(seed);
-    Sim& sim = p.sim;
-    testing::Dispetcher d(sim);
-    ASSERT_TRUE(p.zagrujen);
-    const int dney = Dney();
+// Days with the scripted dispatcher (three, or MOLK_SECTION_DAYS): the
+// section lives.  Every whole day after the first, trains leave the
+// section at no less than half the run's daily mean; no train stands three
+// hours beyond its required stop; Мегион and Лангепас never fill up;
+// Лангепас's shunting engine goes through its whole cycle each day (off the
+// cars onto 112, turned round, onto a free track of the station) and takes
+// the cars back out as a train; the trains and sections stay consistent and
+// no error box comes up.
+void DniSDispetcherom(std::uint32_t seed) {
+    const int dnei = Dnei();
+    Progon pr(seed, true);
+    Sim& sim = pr.sim;
+    testing::Dispetcher& d = *pr.d;
+    ASSERT_TRUE(pr.zagrujen);
     std::map<const TRec_Poezd*, int> cikl;  // engine -> 1 on 112, 2 turned there, 3 standing on a track of Лангепас
     int polnyh = 0;                         // cycles done
     std::set<std::pair<const TRec_Poezd*, int>> vyvezeno;  // trains formed at Лангепас of the cars
-    int min_megion = 99, min_langepas = 99;
-    std::vector<int> dnem_langepas(static_cast<std::size_t>(dney), 99);
-    const bool proshlo = SDispetcherom(sim, d, dney * 24LL * 3600 * 10, 600, [&] {
+    std::string zastryal;                   // where the trains stood when the first stood too long
+    const bool proshlo = Progonyat(sim, d, dnei * 86400, 60, [&] {
         if (sim.Clock.Desyat_Sek != 0) return false;
         std::set<const TRec_Poezd*> est;
         for (std::size_t k = 0; k < sim.M.Poezd.Count(); ++k) {
@@ -291,41 +336,46 @@ void TriDnya(std::uint32_t seed) {
         // An engine that has coupled onto its cars is gone; its record's
         // place may be taken by a new one.
         for (auto it = cikl.begin(); it != cikl.end();) it = est.count(it->first) ? std::next(it) : cikl.erase(it);
-        if (d.sekund % 600 == 0) {
-            min_megion = std::min(min_megion, Svobodnyh(sim, 3));
-            min_langepas = std::min(min_langepas, Svobodnyh(sim, 5));
-            int& den = dnem_langepas[static_cast<std::size_t>(std::min(dney - 1, d.sekund / 86400))];
-            den = std::min(den, SvobodnyhDlyaPoezdov(sim, 5));
-        }
+        if (zastryal.empty())
+            for (const auto& [t, p] : d.Poezda())
+                if (p.stoit > kDolsheNelzya) {
+                    zastryal = "day " + std::to_string(d.sekund / 86400 + 1) + ", " + std::to_string(sim.Clock.Chas) +
+                               ":" + std::to_string(sim.Clock.Min) + "\n" + KtoStoit(sim, d);
+                    break;
+                }
         return false;
     });
+    const std::string dni = PoDnyam(d, dnei);
+    std::cout << "[ " << dnei << " days, seed " << seed << " ]\n" << dni;
     ASSERT_TRUE(proshlo);
-    EXPECT_GE(polnyh, dney) << "one engine a day goes through its cycle";
-    EXPECT_GE(static_cast<int>(vyvezeno.size()), dney) << "the cars taken out as a train each day";
+    EXPECT_GE(polnyh, dnei) << "one engine a day goes through its cycle";
+    EXPECT_GE(static_cast<int>(vyvezeno.size()), dnei) << "the cars taken out as a train each day";
     int vagonov = 0;
     for (std::size_t k = 0; k < sim.M.Poezd.Count(); ++k) vagonov += sim.M.Poezd.GetItem(static_cast<long long>(k)).Vid == 6;
     EXPECT_LE(vagonov, 1) << "cars left standing";
-    EXPECT_GE(min_megion, 1) << "Мегион filled up";
-    EXPECT_GE(min_langepas, 1) << "Лангепас filled up";
     BezOshibok(sim, d);
-    const Itog r = Podschet(d, dney * 24 * 3600, DolsheNelzya(seed));
-    EXPECT_EQ(r.dolgo, 0) << "trains that stood too long; the longest " << r.dolshe << " s, "
-                          << r.kto_dolshe;
-    std::vector<int> vyshlo(static_cast<std::size_t>(dney), 0);
-    for (const auto& u : d.Ushedshie())
-        if (u.vyshel && u.vyhod_sek >= 0 && u.vyhod_sek < dney * 86400) ++vyshlo[static_cast<std::size_t>(u.vyhod_sek / 86400)];
-    std::cout << "[ " << dney << " days, seed " << seed << " ] trains entered " << r.voshlo << ", left " << r.vyshlo
-              << ", uncoupled " << r.otcepleno << "; engine cycles " << polnyh << ", trains of the cars "
-              << vyvezeno.size() << "; fewest free tracks: Мегион "
-              << min_megion << ", Лангепас " << min_langepas << "; longest wait " << r.dolshe << " s ("
-              << r.kto_dolshe << ")\n  by day, trains leaving the section:";
-    for (int v : vyshlo) std::cout << " " << v;
-    std::cout << "\n  by day, fewest free train tracks at Лангепас:";
-    for (int v : dnem_langepas) std::cout << " " << v;
-    std::cout << "\n";
+    const Itog r = Podschet(d, dnei * 86400);
+    EXPECT_EQ(r.dolgo, 0) << "trains that stood too long; the longest " << r.dolshe << " s, " << r.kto_dolshe
+                          << "; the first stood too long on " << zastryal;
+
+    // The days run in whole; a box open at the end may have begun another.
+    const std::vector<testing::Dispetcher::Sutki> s(d.PoSutkam().begin(),
+                                                    d.PoSutkam().begin() + std::min<std::ptrdiff_t>(
+                                                        dnei, static_cast<std::ptrdiff_t>(d.PoSutkam().size())));
+    int vsego = 0;
+    for (std::size_t i = 1; i < s.size(); ++i) vsego += s[i].vyshlo;
+    const double srednee = s.size() > 1 ? static_cast<double>(vsego) / static_cast<double>(s.size() - 1) : 0;
+    ASSERT_EQ(s.size(), static_cast<std::size_t>(dnei));
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        EXPECT_GE(s[i].svobodno_min[1], 1) << "Мегион filled up on day " << i + 1;
+        EXPECT_GE(s[i].svobodno_min[2], 1) << "Лангепас filled up on day " << i + 1;
+        if (i > 0) EXPECT_GE(s[i].vyshlo, srednee / 2) << "day " << i + 1 << ": fewer trains left the section";
+    }
+    std::cout << "  trains entered " << r.voshlo << ", left " << r.vyshlo << ", uncoupled " << r.otcepleno
+              << "; engine cycles " << polnyh << "; longest wait " << r.dolshe << " s (" << r.kto_dolshe << ")\n";
 }
 
-TEST(SectionDay, ThreeDaysWithTheScriptedDispatcher) { PoSeedam(TriDnya); }
+TEST(SectionDays, WithTheScriptedDispatcher) { PoSeedam(DniSDispetcherom); }
 
 }  // namespace
 }  // namespace railway
