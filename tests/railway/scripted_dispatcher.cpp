@@ -107,6 +107,16 @@ int IdutK(Sim& sim, int st, int napr = -1) {
             zamknut = zamknut || Sost(sim, s) == 2;
         }
         if (zamknut && k(p, r.Napr)) ++n;
+        // Off the stretch and in the station's throat, not on a track yet.
+        for (int d : {0, 1}) {
+            int s = d == 1 ? r.Sekz_Posl : r.Sekz_Perv;
+            for (int shag = 0; shag < 5; ++shag) {
+                s = SledSekz(sim, s, d);
+                if (s <= 0 || Stanz_Put_Sekz(sim, s, 0) != 0) break;
+                const TRec_Poezd* t = PoezdNa(sim, s);
+                if (t && EtoPoezd(*t) && t->Napr == d && k(p, d)) ++n;
+            }
+        }
     }
     for (const TKomanda& c : sim.M.Komandi) {
         const PeregKnopki pk = PeregPoKnopke(sim, c.Stanz, c.Knopka2);
@@ -135,16 +145,31 @@ bool Ostanovochnyi(int st) { return st == 2 || st == 4 || st == 6 || (st >= 8 &&
 // Station st can take one more train of direction d: it has a free track
 // for it beside those of the trains already on their way there (the
 // terminals and the branch's automation take their trains themselves).  A
-// station with two tracks and nobody on site is never filled with trains of
-// one direction: its other track is kept for a train coming the other way,
-// or the two directions could each hold the other's station for good.
+// station with two tracks and nobody on site never gets two trains of one
+// direction at once: its other track is kept for a train coming the other
+// way, or the two directions could each hold the other's station for good.
 bool MozhetPriyat(Sim& sim, int st, int d) {
+    // Ингуягун: as long as the line there does not jam (the task dialog's check).
+    if (st == 13 && d == 0) return Prov_Zator_Ingu(sim, 0);
     if (Terminal(st)) return true;
     if (SvobodnyhPutei(sim, st) <= IdutK(sim, st)) return false;
     if (!Ostanovochnyi(st)) return true;
     int odnogo = IdutK(sim, st, d);
     NaPutyah(sim, st, [&](const TRec_Poezd& t, int) { odnogo += t.Napr == d; });
     return odnogo == 0;
+}
+
+// Station st could take a train of direction e once the trains of that
+// direction now running into and through it have gone on: at a station
+// with nobody on site no train of that direction stands, and at a staffed
+// one a track is left beside the trains of the other direction on their way
+// there.
+bool MozhetPriyatPosle(Sim& sim, int st, int e) {
+    if (Terminal(st)) return true;
+    if (!Ostanovochnyi(st)) return SvobodnyhPutei(sim, st) > IdutK(sim, st, 1 - e);
+    bool stoit = false;
+    NaPutyah(sim, st, [&](const TRec_Poezd& t, int) { stoit = stoit || (t.Napr == e && t.Skor == 0); });
+    return !stoit;
 }
 
 // The stretch a train leaves a station by in its direction.
@@ -161,6 +186,18 @@ int Jdet(const TRec_Poezd& t) {
     return std::max(0, static_cast<int>(t.Stoyanka) - static_cast<int>(t.Treb_Stoyanka));
 }
 
+// The train that has stood longest at station st to leave over stretch p in
+// direction d, or none: the trains leave a station in the order they came
+// to wait there.
+const TRec_Poezd* PervyiNaVyhod(Sim& sim, int st, int p, int d) {
+    const TRec_Poezd* pervyi = nullptr;
+    NaPutyah(sim, st, [&](const TRec_Poezd& t, int) {
+        if (t.Napr != d || t.Skor != 0 || t.Stoyanka == 0 || t.St_Nazn == st || PeregonVyhoda(st, t) != p) return;
+        if (!pervyi || Jdet(t) > Jdet(*pervyi)) pervyi = &t;
+    });
+    return pervyi;
+}
+
 // The slots of a staffed station.
 std::vector<int> SlotyStancii(int st) {
     switch (st) {
@@ -173,33 +210,57 @@ std::vector<int> SlotyStancii(int st) {
     }
 }
 
-// A train has waited at the far end of stretch p to come the other way for
-// more than five minutes and longer than ours (zhdet, s), and could come:
-// it goes first, no more trains follow this way meanwhile.  It could come
-// when our end can take it and, at a staffed station, the departure task
-// over the stretch, if there is one, is its own.
-bool ZhdetVstrechnyi(Sim& sim, int p, int d, int zhdet) {
-    const int dal = DalnyayaStanz(p, d);
-    if (!MozhetPriyat(sim, DalnyayaStanz(p, 1 - d), 1 - d)) return false;
-    int zadanie = 0;  // the track of the departure task over p, if any
-    for (int i : SlotyStancii(dal)) {
-        const TRec_Zadan_DSP& z = sim.M.Zadan_DSP.GetItem(i);
-        if (z.Put != 0 && z.Pereg == p && z.Chetnost == z.Napr && z.Napr != d) zadanie = z.Put;
+// The single-track lines between the staffed stations, each with its
+// stations with nobody on site where trains cross: Нижневартовск-I - Мегион
+// (stretches 1, 2), Мегион - Лангепас (3, 4), Лангепас - Ульт-Ягун (5, 6),
+// Ульт-Ягун - Сургут (7-11), and the branch to Ингуягун (12).
+int Linia(int p) { return p <= 2 ? 1 : p <= 4 ? 2 : p <= 6 ? 3 : p <= 11 ? 4 : 5; }
+std::vector<int> StanciiLinii(int l) {
+    switch (l) {
+    case 1: return {1, 2, 3};
+    case 2: return {3, 4, 5};
+    case 3: return {5, 6, 7};
+    case 4: return {7, 8, 9, 10, 11, 12};
+    default: return {7, 13};
     }
-    bool zhdet_dolshe = false;
-    NaPutyah(sim, dal, [&](const TRec_Poezd& t, int put) {
-        if (t.Napr == d || t.Skor != 0 || t.St_Nazn == dal || PeregonVyhoda(dal, t) != p) return;
-        if (zadanie != 0 && put != zadanie) return;
-        zhdet_dolshe = zhdet_dolshe || (Jdet(t) > 300 && Jdet(t) > zhdet);
-    });
-    return zhdet_dolshe;
+}
+
+// The stretch a train standing at station st leaves by, 0 where it leaves
+// the section (the terminals' own exits) or no stretch of the line.
+int PeregonOtpravleniya(int st, const TRec_Poezd& t) {
+    if ((st == 12 && t.Napr == 1) || (st == 1 && t.Napr == 0) || st == 14) return 0;
+    const int p = PeregonVyhoda(st, t);
+    return p >= 1 && p <= 12 ? p : 0;
+}
+
+// Which way line l goes now: the direction of the train that has waited
+// longest (above five minutes) at one of its stations to go over one of its
+// stretches and could go, that is the station it goes to would take it once
+// no more trains come the other way; -1 when none waits so.  Trains of the
+// other direction are not sent onto the line meanwhile, nor on from its
+// stations, so that a train waiting at one end is not passed by a stream
+// from the other; the one that waited longest and can go always goes.
+int NapravlenieLinii(Sim& sim, int l) {
+    int dolshe = 300, napr = -1;
+    for (int st : StanciiLinii(l))
+        NaPutyah(sim, st, [&](const TRec_Poezd& t, int) {
+            if (t.Skor != 0 || t.St_Nazn == st) return;
+            const int q = PeregonOtpravleniya(st, t);
+            if (q == 0 || Linia(q) != l || Jdet(t) <= dolshe) return;
+            if (!MozhetPriyatPosle(sim, DalnyayaStanz(q, t.Napr), t.Napr)) return;
+            dolshe = Jdet(t);
+            napr = t.Napr;
+        });
+    return napr;
 }
 
 // A train of direction d may be sent onto stretch p: the stretch lets it,
-// no train waiting longer at its far end could come instead, and the
-// station there can take it.
-bool MojnoNaPeregon(Sim& sim, int p, int d, int zhdet = 0) {
-    return PeregonDlya(sim, p, d) && !ZhdetVstrechnyi(sim, p, d, zhdet) && MozhetPriyat(sim, DalnyayaStanz(p, d), d);
+// its line goes its way (or no way yet), and the station at the far end can
+// take it.
+bool MojnoNaPeregon(Sim& sim, int p, int d) {
+    if (!PeregonDlya(sim, p, d)) return false;
+    const int l = NapravlenieLinii(sim, Linia(p));
+    return (l < 0 || l == d) && MozhetPriyat(sim, DalnyayaStanz(p, d), d);
 }
 
 // The train has a stop to make at the station: a stop of its timetable
@@ -300,6 +361,32 @@ bool Dispetcher::Show(const BoxRequest& box) {
             ++pod_korobkami;
         }
         --glubina_;
+    }
+    return !rejim_.za_pultom || Otvet(box);
+}
+
+// The answer: Yes, except to a duty officer's question whether to send a
+// train off its track ("…к отправлению готов. Отправить с 2-го пути?",
+// "Отправить 2005-й с I-го пути?"), which is answered Yes only when the
+// dispatcher would send it now; the officer asks again later.
+bool Dispetcher::Otvet(const BoxRequest& box) {
+    const std::string& s = box.text;
+    const std::string konec = "пути?";
+    if (box.buttons != BoxButtons::YesNo || s.size() < konec.size() ||
+        s.compare(s.size() - konec.size(), konec.size(), konec) != 0)
+        return true;
+    const std::size_t j = s.find("-й");
+    std::size_t i = j;
+    while (i != std::string::npos && i > 0 && s[i - 1] >= '0' && s[i - 1] <= '9') --i;
+    if (j == std::string::npos || i == j) return true;
+    const int nomer = std::stoi(s.substr(i, j - i));
+    for (std::size_t k = 0; k < sim_.M.Poezd.Count(); ++k) {
+        const TRec_Poezd& t = sim_.M.Poezd.GetItem(static_cast<long long>(k));
+        if (!EtoPoezd(t) || t.Nomer != nomer || t.Skor != 0) continue;
+        const int st = Stanz_Put_Sekz(sim_, t.Sekz_Gol, 1);
+        if (SlotyStancii(st).empty()) continue;
+        const int p = PeregonVyhoda(st, t);
+        return PervyiNaVyhod(sim_, st, p, t.Napr) == &t && MojnoNaPeregon(sim_, p, t.Napr);
     }
     return true;
 }
@@ -446,7 +533,7 @@ void Dispetcher::Ostanovka(int st) {
         const int d = t->Napr;
         if (Lampa(sim_, SvetoforSekz(sim_, s, d)) == 3) continue;
         if (Sost(sim_, SledSekz(sim_, s, d)) != 0) continue;
-        if (!MojnoNaPeregon(sim_, d == 1 ? st : st - 1, d, Jdet(*t))) continue;
+        if (!MojnoNaPeregon(sim_, d == 1 ? st : st - 1, d)) continue;
         if (Marshrut(st, d == 1 ? 30 + put : 20 + put, d == 1 ? 41 : 11)) return;
     }
     // Receptions of approaching trains onto a free track, the main one first.
@@ -515,7 +602,7 @@ void Dispetcher::Shtatnaya(int st) {
             if (Slot(sim_, z_priem).Put != 0) return false;
             const int put = SvobodnyiPut(sim_, st, t, puti);
             if (t.St_Nazn != st && !Ostanovitsya(sim_, t, st) && Slot(sim_, z_otpr).Put == 0 &&
-                MojnoNaPeregon(sim_, pereg, p.napr))
+                !PervyiNaVyhod(sim_, st, pereg, p.napr) && MojnoNaPeregon(sim_, pereg, p.napr))
                 return proh(put, z_priem, z_otpr, g, kNetGruppy, pereg, p);
             return priem(put, z_priem, p);
         };
@@ -530,7 +617,8 @@ void Dispetcher::Shtatnaya(int st) {
         auto nechetnyi = [&](TRec_Poezd& t, int z_priem, const Podhod& p, const std::vector<int>& puti, auto&& test) {
             if (Slot(sim_, z_priem).Put != 0) return false;
             const int put = SvobodnyiPut(sim_, 7, t, puti, test);
-            if (t.St_Nazn != 7 && !Ostanovitsya(sim_, t, 7) && Slot(sim_, 3).Put == 0 && MojnoNaPeregon(sim_, 7, 1))
+            if (t.St_Nazn != 7 && !Ostanovitsya(sim_, t, 7) && Slot(sim_, 3).Put == 0 && !PervyiNaVyhod(sim_, 7, 7, 1) &&
+                MojnoNaPeregon(sim_, 7, 1))
                 return proh(put, z_priem, 3, 3, kNetGruppy, 7, p);
             return priem(put, z_priem, p);
         };
@@ -544,8 +632,8 @@ void Dispetcher::Shtatnaya(int st) {
             const int z_otpr = sever ? 2 : 1, pereg = sever ? 12 : 6;
             const int put = sever ? SvobodnyiPut(sim_, 7, t, {7, 3, 5, 1}, pravee_nijn)
                                   : SvobodnyiPut(sim_, 7, t, {8, 6, 4, 2, 1, 5, 3, 7}, levee_noyab);
-            if (t.St_Nazn != 7 && !Ostanovitsya(sim_, t, 7) && Slot(sim_, z_otpr).Put == 0 && MojnoNaPeregon(sim_, pereg, 0) &&
-                (!sever || Prov_Zator_Ingu(sim_, 0)))
+            if (t.St_Nazn != 7 && !Ostanovitsya(sim_, t, 7) && Slot(sim_, z_otpr).Put == 0 &&
+                !PervyiNaVyhod(sim_, 7, pereg, 0) && MojnoNaPeregon(sim_, pereg, 0))
                 return proh(put, 3, z_otpr, 1, 2, pereg, s_surguta);
             return priem(put, 3, s_surguta);
         });
@@ -585,7 +673,7 @@ void Dispetcher::Shtatnaya(int st) {
         if (st == 7 && n == 0 && (pereg == 6 ? !levee_noyab(put) : !pravee_nijn(put))) continue;
         // Not against a train coming the other way over the stretch.
         const int p_out = pereg != 0 ? pereg : st == 1 ? 1 : st == 12 ? 11 : n == 1 ? st : st - 1;
-        if (!MojnoNaPeregon(sim_, p_out, n, Jdet(*t))) continue;
+        if (PervyiNaVyhod(sim_, st, p_out, n) != t || !MojnoNaPeregon(sim_, p_out, n)) continue;
         if (Vsp_Zadan_DSP_otpr(sim_, st, n, pereg, kRejimProverka, put) &&
             Vsp_Zadan_DSP_otpr(sim_, st, n, pereg, kRejimZapis, put))
             ++zadanii;
@@ -596,15 +684,27 @@ void Dispetcher::Shtatnaya(int st) {
 // A departure task that holds a throat while a train of the other
 // direction stands at that throat's entry signal can never be carried out:
 // the stretch is that train's until it is received, and it is received
-// through the same throat record.  The dispatcher cancels the station's
-// tasks (the dialog's "Отмена"); they are given again as the trains need.
+// through the same throat record.  Nor can one that waits for a permission
+// that cannot be given while a train of the other direction has waited
+// five minutes at the far end to come over the stretch: at Ингуягун the
+// automation lets the siding's odd trains out only while Ульт-Ягун holds no
+// even departure towards it.  The dispatcher cancels the station's tasks
+// (the dialog's "Отмена"); they are given again as the trains need.
 void Dispetcher::Razvyazat(int st) {
     for (int i : SlotyStancii(st)) {
         const TRec_Zadan_DSP& z = Slot(sim_, i);
         if (z.Put == 0 || z.Chetnost != z.Napr || z.Pereg == 0) continue;
         const TRec_Peregon& p = sim_.M.Pereg.GetItem(z.Pereg);
         const TRec_Poezd* t = PoezdNa(sim_, z.Napr == 1 ? p.Sekz_Perv : p.Sekz_Posl);
-        if (!t || !EtoPoezd(*t) || t->Napr == z.Napr || t->Skor != 0) continue;
+        bool derjit = t && EtoPoezd(*t) && t->Napr != z.Napr && t->Skor == 0;
+        if (!derjit && !OtpravlenieRazresheno(sim_, z) && !MojnoNaPeregon(sim_, z.Pereg, z.Napr)) {
+            const int dal = DalnyayaStanz(z.Pereg, z.Napr);
+            NaPutyah(sim_, dal, [&](const TRec_Poezd& v, int) {
+                derjit = derjit || (v.Napr != z.Napr && v.Skor == 0 && Jdet(v) > 300 && v.St_Nazn != dal &&
+                                    PeregonOtpravleniya(dal, v) == z.Pereg);
+            });
+        }
+        if (!derjit) continue;
         OtmenitZadaniya(sim_, st);
         ++otmen;
         return;
@@ -616,15 +716,20 @@ void Dispetcher::Razvyazat(int st) {
 // permission is given only where the stretch and the station beyond can
 // take the train: one sent towards a station with no track for it would
 // stand at the entry signal and hold the stretch against the trains that
-// station has to send the other way.
+// station has to send the other way.  A station's permission serves every
+// throat of its direction (Ульт-Ягун sends even trains towards Чумпас and
+// towards Ингуягун), so it is given only when each of their tasks may go.
 void Dispetcher::Razresheniya() {
     for (std::size_t i = 0; i < sim_.M.Zadan_DSP.Count(); ++i) {
         const TRec_Zadan_DSP& z = sim_.M.Zadan_DSP.GetItem(static_cast<long long>(i));
         if (z.Put == 0 || z.Chetnost != z.Napr || z.Pereg == 0) continue;
         const int lamp = LampaRazresheniya(sim_, z.Stanz, z.Napr);
         if (lamp == 0 || Lampa(sim_, lamp) == 2) continue;
-        const TRec_Poezd* t = PoezdNa(sim_, Konv_Put_Sekz(sim_, z.Stanz, z.Put));
-        if (!MojnoNaPeregon(sim_, z.Pereg, z.Napr, t && EtoPoezd(*t) ? Jdet(*t) : 0)) continue;
+        bool mojno = true;
+        for (const TRec_Zadan_DSP& y : sim_.M.Zadan_DSP)
+            if (y.Stanz == z.Stanz && y.Napr == z.Napr && y.Put != 0 && y.Chetnost == y.Napr && y.Pereg != 0)
+                mojno = mojno && MojnoNaPeregon(sim_, y.Pereg, y.Napr);
+        if (!mojno) continue;
         VibrStanz(sim_, z.Stanz);
         zashchelka_ = 0;
         NajatieRazresh(sim_, zashchelka_, z.Napr == 1);

@@ -5,7 +5,8 @@
 // staffed stations it gives the duty officers their reception, departure
 // and pass-through tasks through the task checks, and the departure
 // permissions they ask for where the stretch and the station beyond can
-// take the train; and it answers every question Yes.  Not part of the
+// take the train; and it answers every question Yes, but for whether to
+// send a train off, which it answers as it would send the train itself.  Not part of the
 // program: the tests use it to see whole days through.
 //
 // It drives the steps as the console's timer does (the step driver against
@@ -45,8 +46,9 @@ public:
     explicit Dispetcher(Sim& sim, Rejim rejim);
     explicit Dispetcher(Sim& sim) : Dispetcher(sim, Rejim{}) {}
 
-    // IDialogs: every box is recorded and answered OK / Yes, after the steps
-    // that run under it.
+    // IDialogs: every box is recorded and answered (OK / Yes but for a
+    // departure the dispatcher would not make now), after the steps that run
+    // under it.
     bool Show(const BoxRequest& box) override;
     // ITrainGraphs: a train put on the line is counted, one that leaves it
     // (or ends its run uncoupled) closed in the account.
@@ -128,6 +130,7 @@ private:
     void UchetSutok();
     Sutki& Segodnya();
     void Rabota();
+    bool Otvet(const BoxRequest& box);
 
     void Ostanovka(int st);
     void Shtatnaya(int st);

@@ -369,7 +369,9 @@ void DniSDispetcherom(std::uint32_t seed) {
     for (std::size_t i = 0; i < s.size(); ++i) {
         EXPECT_GE(s[i].svobodno_min[1], 1) << "Мегион filled up on day " << i + 1;
         EXPECT_GE(s[i].svobodno_min[2], 1) << "Лангепас filled up on day " << i + 1;
-        if (i > 0) EXPECT_GE(s[i].vyshlo, srednee / 2) << "day " << i + 1 << ": fewer trains left the section";
+        if (i > 0) {
+            EXPECT_GE(s[i].vyshlo, srednee / 2) << "day " << i + 1 << ": fewer trains left the section";
+        }
     }
     std::cout << "  trains entered " << r.voshlo << ", left " << r.vyshlo << ", uncoupled " << r.otcepleno
               << "; engine cycles " << polnyh << "; longest wait " << r.dolshe << " s (" << r.kto_dolshe << ")\n";
