@@ -1,11 +1,11 @@
 #include "scripted_dispatcher.h"
 
 #include "railway/automation.h"
-#include "railway/clock.h"
 #include "railway/console_press.h"
 #include "railway/indication.h"
 #include "railway/interlocking.h"
 #include "railway/lookups.h"
+#include "railway/queues.h"
 #include "railway/step.h"
 #include "railway/task_checks.h"
 #include "railway/task_dialog.h"
@@ -475,6 +475,7 @@ void Dispetcher::UchetSutok() {
     for (std::size_t q = 0; q < sim_.M.Ocheredi.size() && q < kOcheredei; ++q) {
         const int n = static_cast<int>(sim_.M.Ocheredi[q].Poezda.size());
         den.ochered_max[q] = std::max(den.ochered_max[q], n);
+        den.zator_max = std::max(den.zator_max, Kol_Zatora(sim_.M.Ocheredi[q]));
         vsego += n;
     }
     den.v_ocheredyah_max = std::max(den.v_ocheredyah_max, vsego);

@@ -90,6 +90,7 @@ public:
         std::array<int, kShtatnye.size()> svobodno_min{};  // fewest free tracks of each staffed station
         std::array<int, kOcheredei> ochered_max{};         // most trains in each approach queue
         int v_ocheredyah_max = 0;                           // most trains in all the queues together
+        int zator_max = 0;  // most trains held at the headway behind a queue's entry (the jam alert's count)
         int korobok = 0, oshibok = 0;
     };
     const std::vector<Sutki>& PoSutkam() const { return sutki_; }
