@@ -280,23 +280,33 @@ void Avto_Formir(Sim& sim) {
     static constexpr std::uint8_t kPorojnie[4] = {0, 7, 5, 6};
     static constexpr std::uint8_t kSever[4] = {14, 15, 17, 18};
     const NastroikiPodhoda& n = sim.Nastroiki;
+    // An extra train is sent only towards an approach that takes its trains:
+    // while a queue's first train is held at the headway before its entry
+    // section, the neighbours keep their extra trains, so that a queue the
+    // section does not empty (nobody sends the trains on from the station
+    // beyond the entry) does not grow without end.  The draws are made all
+    // the same.
+    auto v_ochered = [&sim](std::size_t q, std::uint8_t st_otpr, std::uint8_t st_nazn, std::uint8_t tip) {
+        if (q < sim.M.Ocheredi.size() && Kol_Zatora(sim.M.Ocheredi[q]) > 0) return;
+        Dob_Poezd(sim, q, 0, 0, 720, st_otpr, st_nazn, tip, nullptr);
+    };
     if (sim.Random(86400) < n.Avt_Form_Nij) {
         const std::uint8_t tip = kGruzhenye[sim.Random(4)];
-        Dob_Poezd(sim, 1, 0, 0, 720, 1, 19, tip, nullptr);
+        v_ochered(1, 1, 19, tip);
     }
     if (sim.Random(86400) < n.Avt_Form_Nij) {
         const std::uint8_t tip = kPorojnie[sim.Random(4)];
-        Dob_Poezd(sim, 3, 0, 0, 720, 19, 1, tip, nullptr);
+        v_ochered(3, 19, 1, tip);
     }
     if (sim.Random(86400) < n.Avt_Form_Sever) {
         const std::uint8_t tip = kGruzhenye[sim.Random(4)];
         const std::uint8_t st = kSever[sim.Random(4)];
-        Dob_Poezd(sim, 5, 0, 0, 720, st, 19, tip, nullptr);
+        v_ochered(5, st, 19, tip);
     }
     if (sim.Random(86400) < n.Avt_Form_Sever) {
         const std::uint8_t tip = kPorojnie[sim.Random(4)];
         const std::uint8_t st = kSever[sim.Random(4)];
-        Dob_Poezd(sim, 3, 0, 0, 720, 19, st, tip, nullptr);
+        v_ochered(3, 19, st, tip);
     }
 }
 

@@ -63,7 +63,9 @@ void Zapis_Nomerov(TOchered_Form& q, std::size_t index);
 int Vich_Dlit_Opozd(Sim& sim, int x);
 
 // Random formation of extra freight trains (every 100-ms step; acts at
-// tenth 0, with data set 1 only, while the setting is on).
+// tenth 0, with data set 1 only, while the setting is on).  A train drawn
+// for a queue whose first train is held at the headway before the entry
+// (Kol_Zatora above 0) is not queued.
 void Avto_Formir(Sim& sim);
 
 // Every queue, in index order (the step's queue slot); the announcements of

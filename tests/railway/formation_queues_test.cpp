@@ -871,6 +871,43 @@ TEST(Queues, RandomFormationOfExtraFreightTrains) {
     }
 }
 
+// Random formation sends no extra train towards an approach that does not
+// take its trains: while a queue's first train is held at the headway
+// before its entry section, that queue gets none of the draws that hit
+// (both of Сургут's draws), the other queues get theirs, and the draws are
+// made all the same.
+TEST(Queues, RandomFormationKeepsItsTrainsWhileTheApproachIsHeldUp) {
+    struct Case {
+        const char* what;
+        std::uint8_t sost_pervogo;  // the state of Сургут's first queued train
+        std::size_t v_surgute;      // trains in Сургут's queue afterwards
+    };
+    const Case cases[] = {
+        {"the first train held at the entry", kPodhodInterval, 1},
+        {"the first train approaching", kPodhodDvijetsya, 3},
+        {"the first train stopped on the approach", kPodhodStoitObgon, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vstroennyi v;
+        v.sim.Nastroiki.Avtom_Formir = true;
+        v.sim.Nastroiki.Avt_Form_Nij = 2;
+        v.sim.Nastroiki.Avt_Form_Sever = 5;
+        v.sim.Clock.Desyat_Sek = 0;
+        testing::FixedRandom rnd(0);  // every draw hits
+        v.sim.S.random = &rnd;
+        Dob_Poezd(v.sim, 3, 2002, 0, 8, 19, 1, 0, nullptr);
+        TRec_Poezd& pervyi = *v.sim.M.Ocheredi[3].Poezda.front();
+        pervyi.Sost_Podhoda = c.sost_pervogo;
+        if (c.sost_pervogo == kPodhodStoitObgon) pervyi.Vrem_Stoyanki = 30;
+        Avto_Formir(v.sim);
+        EXPECT_EQ(v.sim.M.Ocheredi[3].Poezda.size(), c.v_surgute);
+        EXPECT_EQ(v.sim.M.Ocheredi[3].Poezda.front(), &pervyi);
+        EXPECT_EQ(v.sim.M.Ocheredi[1].Poezda.size(), 1u) << "towards Тюмень from Нижневартовск-I";
+        EXPECT_EQ(v.sim.M.Ocheredi[5].Poezda.size(), 1u) << "down the branch";
+    }
+}
+
 // Steps that run inside the announcement's box while a queued train enters
 // at Сургут: the train has left its queue before the box opens, the next
 // train is held behind it, and no record is lost or entered twice.

@@ -220,6 +220,51 @@ void DenBezDispetchera(std::uint32_t seed) {
 
 TEST(SectionDay, NobodyAtTheConsole) { PoSeedam(DenBezDispetchera); }
 
+// The trains queued at the section's edges that the jam alert counts: the
+// approach of Сургут fills once its tracks do (nobody sends its even trains
+// on), and random formation keeps its extra trains while a queue's first
+// train is held at the entry, so that the queues stop growing: the queues
+// hold no more than the plan's trains for them and the extra trains formed
+// before their entries were held up.
+constexpr int kVOcheredyahNeBolee = 40;
+
+// Days with nobody at the console (three, or MOLK_SECTION_DAYS): the
+// section fills and stands, and no error box comes up but the jam alert of
+// an approach that has really jammed; the queues stop growing after the
+// second day and hold at most kVOcheredyahNeBolee trains in all, so that the
+// state keeps fitting the save file.
+void DniBezDispetchera(std::uint32_t seed) {
+    const int dnei = Dnei();
+    Progon pr(seed, false);
+    Sim& sim = pr.sim;
+    testing::Dispetcher& d = *pr.d;
+    ASSERT_TRUE(pr.zagrujen);
+    ASSERT_TRUE(Progonyat(sim, d, dnei * 86400, 600));
+    std::cout << "[ " << dnei << " days, nobody at the console, seed " << seed << " ]\n" << PoDnyam(d, dnei);
+    int zatorov = 0;
+    for (const BoxRequest& b : d.korobki) {
+        const bool zator = b.text.rfind("Затор на подходе к ст.(р-зд.) ", 0) == 0;
+        zatorov += zator;
+        EXPECT_TRUE(zator || !testing::OshibkaKorobki(b)) << b.caption << ": " << b.text;
+    }
+    const auto& s = d.PoSutkam();
+    ASSERT_GE(s.size(), static_cast<std::size_t>(dnei));
+    int bylo = 0;
+    for (int i = 0; i < dnei; ++i) {
+        EXPECT_LE(s[i].v_ocheredyah_max, kVOcheredyahNeBolee) << "day " << i + 1;
+        if (i >= 2) {
+            EXPECT_LE(s[i].v_ocheredyah_max, bylo + 2) << "day " << i + 1 << ": the queues grow";
+        }
+        bylo = std::max(bylo, s[i].v_ocheredyah_max);
+        if (zatorov == 0) {
+            EXPECT_LE(s[i].zator_max, 10) << "day " << i + 1;
+        }
+    }
+    std::cout << "  jam alerts " << zatorov << "\n";
+}
+
+TEST(SectionDays, NobodyAtTheConsole) { PoSeedam(DniBezDispetchera); }
+
 // The account of one run with the scripted dispatcher.
 struct Itog {
     int voshlo = 0, vyshlo = 0, razvernulos = 0, otcepleno = 0;
