@@ -61,3 +61,66 @@ TEST(ScriptedDispatcher, FreesTheThroatOfATrainWaitingAtItsEntrySignal) {
 
 }  // namespace
 }  // namespace railway
+
+namespace railway {
+namespace {
+
+// The steps under the boxes: an arrival report at Мегион opens a box inside
+// the duty officers' walk over the trains, and the dispatcher reads it for
+// a drawn time while the steps go on; in them a train leaves the section at
+// Сургут's exit (its record only marked until the walk ends) and Лангепас's
+// officer reports in a box of its own, read in turn inside the first.  The
+// account goes on through every second under the boxes: the train that
+// left is closed as having left at an exit in the second it left, not
+// standing and not uncoupled, and the train still standing has stood every
+// one of those seconds.
+TEST(ScriptedDispatcher, ReadsEachBoxWithTheStepsGoingOnUnderIt) {
+    Sim sim;
+    testing::Dispetcher::Rejim r;
+    r.seed = 7;
+    testing::Dispetcher d(sim, r);
+    sim.PlanOcheredi = nullptr;
+    ASSERT_TRUE(testing::LoadBuiltinSection(sim));
+    UstVremya(sim.Clock, 10, 0, 0, 0);
+    StartClock(sim);
+    // The reading times the dispatcher draws, in tenths of a second.
+    LcgRandom chtenie(r.seed);
+    const int pervaya = chtenie.Random(10 * r.chtenie_s + 1), vtoraya = chtenie.Random(10 * r.chtenie_s + 1);
+    ASSERT_GE(pervaya, 10) << "the first box is read long enough for the others to come under it";
+
+    auto postavit = [&](int sekz, int napr, int nomer, int faza, int taimer) {
+        TRec_Poezd& t = testing::PoezdNaSekciyah(sim, sekz, sekz, napr, nomer, 1, 12);
+        t.Faza = static_cast<std::uint8_t>(faza);
+        t.Dokl_Taimer = static_cast<std::uint8_t>(taimer);
+        t.Stoyanka = 1;  // standing already: its arrival is not booked again
+        d.Dob_setki_poezda();
+        return &t;
+    };
+    const TRec_Poezd* megion = postavit(72, 1, 2001, 3, 1);     // Мегион track 1: reported at tenth 3
+    const TRec_Poezd* vyhod = postavit(314, 1, 2003, 5, 0);     // Сургут's exit: leaves at tenth 5
+    const TRec_Poezd* langepas = postavit(113, 1, 2005, 7, 1);  // Лангепас track 1: reported at tenth 7
+    for (int i = 0; i < 50; ++i) d.Shag();
+
+    ASSERT_EQ(d.korobki.size(), 2u);
+    EXPECT_EQ(d.korobki[0].text, "2001-й прибыл в 0 мин.");
+    EXPECT_EQ(d.korobki[1].text, "2005-й прибыл в 0 мин.");
+    EXPECT_EQ(d.glubina_max, 2) << "Лангепас's box came under Мегион's";
+    EXPECT_EQ(d.pod_korobkami, pervaya + vtoraya);
+    EXPECT_EQ(d.sekund, (50 + pervaya + vtoraya) / 10);
+
+    EXPECT_EQ(sim.M.Poezd.Count(), 2u) << "the record of the train that left is freed";
+    EXPECT_FALSE(d.Poezda().count(vyhod));
+    ASSERT_EQ(d.Ushedshie().size(), 1u);
+    const testing::Dispetcher::Poezd& ushel = d.Ushedshie()[0];
+    EXPECT_EQ(ushel.nomer, 2003);
+    EXPECT_TRUE(ushel.vyshel);
+    EXPECT_FALSE(ushel.otcepen);
+    EXPECT_EQ(ushel.vyhod_sek, 1) << "it left in the first second, under the first box";
+    ASSERT_TRUE(d.Poezda().count(megion));
+    ASSERT_TRUE(d.Poezda().count(langepas));
+    EXPECT_EQ(d.Poezda().at(megion).stoit, d.sekund) << "standing through every second, under the boxes too";
+    for (const std::string& o : d.Oshibki()) ADD_FAILURE() << o;
+}
+
+}  // namespace
+}  // namespace railway
