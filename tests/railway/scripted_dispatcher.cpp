@@ -22,9 +22,52 @@ namespace {
 
 int Sost(const Sim& sim, int s) { return sim.M.Sekziya.Has(s) ? sim.M.Sekziya.GetItem(s).Sost : 0; }
 int Lampa(const Sim& sim, int l) { return sim.M.Lamp.Has(l) ? sim.M.Lamp.GetItem(l).Sost : 0; }
+// What the dispatcher looks up again and again in a second, kept while it
+// holds: the train whose head is on each section (as Find_Gol finds it),
+// until a step runs or the list changes; and
+// which sections are station tracks, for the run.  A new dispatcher starts
+// them afresh.
+struct Zapomnennoe {
+    const Sim* sim = nullptr;
+    unsigned long long prohod = 0;
+    std::size_t poezdov = 0;
+    std::vector<TRec_Poezd*> golovy;
+    std::vector<bool> puti;
+};
+Zapomnennoe& Pamyat() {
+    static Zapomnennoe z;
+    return z;
+}
+
 TRec_Poezd* PoezdNa(Sim& sim, int s) {
-    const long long i = Find_Gol(sim.M, static_cast<std::uint16_t>(s), 0);
-    return i >= 0 ? &sim.M.Poezd.GetItem(i) : nullptr;
+    Zapomnennoe& z = Pamyat();
+    if (z.sim != &sim || z.prohod != sim.Clock.Prohodov || z.poezdov != sim.M.Poezd.Count() || z.golovy.empty()) {
+        // The first record with its head on a section decides, as in Find_Gol.
+        std::vector<bool> pervaya(sim.M.Sekziya.Count() + 1, false);
+        z.golovy.assign(pervaya.size(), nullptr);
+        for (std::size_t i = 0; i < sim.M.Poezd.Count(); ++i) {
+            TRec_Poezd& t = sim.M.Poezd.GetItem(static_cast<long long>(i));
+            if (t.Vid == kVidUdalen || t.Sekz_Gol >= pervaya.size() || pervaya[t.Sekz_Gol]) continue;
+            pervaya[t.Sekz_Gol] = true;
+            if (t.Vid >= 1 && t.Vid <= 5) z.golovy[t.Sekz_Gol] = &t;
+        }
+        if (z.sim != &sim) z.puti.clear();
+        z.sim = &sim;
+        z.prohod = sim.Clock.Prohodov;
+        z.poezdov = sim.M.Poezd.Count();
+    }
+    return s > 0 && static_cast<std::size_t>(s) < z.golovy.size() ? z.golovy[static_cast<std::size_t>(s)] : nullptr;
+}
+
+// Section s is a station track.
+bool Put(Sim& sim, int s) {
+    Zapomnennoe& z = Pamyat();
+    PoezdNa(sim, 0);  // for the run's sim
+    if (z.puti.empty()) {
+        z.puti.assign(sim.M.Sekziya.Count() + 1, false);
+        for (std::size_t k = 1; k < z.puti.size(); ++k) z.puti[k] = Stanz_Put_Sekz(sim, static_cast<int>(k), 0) != 0;
+    }
+    return s > 0 && static_cast<std::size_t>(s) < z.puti.size() && z.puti[static_cast<std::size_t>(s)];
 }
 bool EtoPoezd(const TRec_Poezd& t) { return t.Vid >= 1 && t.Vid <= 4; }
 
@@ -112,7 +155,7 @@ int IdutK(Sim& sim, int st, int napr = -1) {
             int s = d == 1 ? r.Sekz_Posl : r.Sekz_Perv;
             for (int shag = 0; shag < 5; ++shag) {
                 s = SledSekz(sim, s, d);
-                if (s <= 0 || Stanz_Put_Sekz(sim, s, 0) != 0) break;
+                if (s <= 0 || Put(sim, s)) break;
                 const TRec_Poezd* t = PoezdNa(sim, s);
                 if (t && EtoPoezd(*t) && t->Napr == d && k(p, d)) ++n;
             }
@@ -332,6 +375,7 @@ bool Zanyat(Sim& sim, std::initializer_list<int> sloty) {
 }  // namespace
 
 Dispetcher::Dispetcher(Sim& sim, Rejim rejim) : sim_(sim), rejim_(rejim), chtenie_(rejim.seed) {
+    Pamyat() = Zapomnennoe{};
     sim_.S.dialogs = this;
     sim_.S.graphs = this;
     sim_.S.ticks = &tiki_;
