@@ -241,8 +241,14 @@ void Stanciya13Menu(Sim& sim, int d, Mesto& m, int& put) {
 }
 
 void Stanciya13Ochered(Sim& sim, int d, Mesto& m) {
+    // The way out of 378 has no signal: the first block signal ahead is that
+    // of stretch 13's first section, which stands red while a train is on
+    // that section, too close for a train entering at 70 km/h to stop before
+    // it.  Such a train enters standing as well.
+    const int pervaya = sim.M.Pereg.Has(13) ? sim.M.Pereg.GetItem(13).Sekz_Perv : 0;
     if (SostLamp(sim, 644) == 1 || SostSekz(sim, 374) == 2 || Zanyata(sim, 378) || Zanyata(sim, 379) ||
-        Zanyata(sim, 380) || Zanyata(sim, 352) || !Formirovanie(sim).Prov_Zator_Ingu(sim, 1)) {
+        Zanyata(sim, 380) || Zanyata(sim, 352) || (pervaya != 0 && Zanyata(sim, pervaya)) ||
+        !Formirovanie(sim).Prov_Zator_Ingu(sim, 1)) {
         m.sekz = 377;
         m.polog = d + 8092000;
         return;

@@ -665,6 +665,7 @@ TEST(Formation, BuiltinSectionPlacement) {
         int zanyata;  // a section occupied beforehand, 0 none
         int sekz, skor;
         bool soobshenie;
+        int kak = kSekzZanChet;  // how the section is occupied
     };
     const Case cases[] = {
         {"Сургут, approach, 311 free: moving", 3, 2002, 19, 0, 312, 153, false},
@@ -676,13 +677,20 @@ TEST(Formation, BuiltinSectionPlacement) {
         {"the branch, all free: moving", 5, 605, 15, 0, 376, 194, false},
         {"the branch, 378 occupied: standing", 5, 605, 15, 378, 377, 0, false},
         {"the branch, an even train on stretch 13 (its arrow 644 red): standing", 5, 605, 15, 365, 377, 0, false},
+        // The first block signal of the stretch stands red too close for a
+        // train entering at 70 km/h to stop before it.
+        {"the branch, an odd train on stretch 13's first section: standing", 5, 605, 15, 353, 377, 0, false,
+         kSekzZanNechet},
+        {"the branch, an odd train further on stretch 13: moving", 5, 605, 15, 354, 376, 194, false, kSekzZanNechet},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Vstroennyi v;
         FixedRandom rnd(3);
         v.sim.S.random = &rnd;
-        if (c.zanyata) UstSostSekz(v.sim, c.zanyata, kSekzZanChet);
+        // Odd trains run over stretch 13 while it is set for them.
+        if (c.kak == kSekzZanNechet) v.sim.M.Pereg.GetItem(13).Napr = 1;
+        if (c.zanyata) UstSostSekz(v.sim, c.zanyata, c.kak);
         const TOchered_Form& q = v.sim.M.Ocheredi[static_cast<std::size_t>(c.ochered)];
         TRec_Poezd* t = Formir_Poezd(v.sim, q.Stanz, Vid_Po_Nomeru(c.nomer), q.Napr, 8, c.st_otpr, 1, c.nomer,
                                      kFormOchered, nullptr);
