@@ -390,8 +390,8 @@ bool Dispetcher::Show(const BoxRequest& box) {
     const bool pauza = sim_.S.defaultPause.count != pauz_;
     pauz_ = sim_.S.defaultPause.count;
     if (box.icon == BoxIcon::Error || box.standardErrorDialog || pauza) {
-        oshibki_.push_back(std::to_string(sim_.Clock.Chas) + ":" + std::to_string(sim_.Clock.Min) + " [" + box.caption +
-                           "] " + box.text);
+        oshibki_.push_back("day " + std::to_string(sekund / 86400 + 1) + ", " + std::to_string(sim_.Clock.Chas) + ":" +
+                           std::to_string(sim_.Clock.Min) + " [" + box.caption + "] " + box.text);
         ++den.oshibok;
     }
     // Read for a while, the steps going on under the box as the console's
@@ -412,7 +412,8 @@ bool Dispetcher::Show(const BoxRequest& box) {
 // The answer: Yes, except to a duty officer's question whether to send a
 // train off its track ("…к отправлению готов. Отправить с 2-го пути?",
 // "Отправить 2005-й с I-го пути?"), which is answered Yes only when the
-// dispatcher would send it now; the officer asks again later.
+// train stands there with its route out not set yet and the dispatcher
+// would send it now; the officer asks again later.
 bool Dispetcher::Otvet(const BoxRequest& box) {
     const std::string& s = box.text;
     const std::string konec = "пути?";
@@ -430,9 +431,10 @@ bool Dispetcher::Otvet(const BoxRequest& box) {
         const int st = Stanz_Put_Sekz(sim_, t.Sekz_Gol, 1);
         if (SlotyStancii(st).empty()) continue;
         const int p = PeregonVyhoda(st, t);
-        return PervyiNaVyhod(sim_, st, p, t.Napr) == &t && MojnoNaPeregon(sim_, p, t.Napr);
+        return PervyiNaVyhod(sim_, st, p, t.Napr) == &t && MojnoNaPeregon(sim_, p, t.Napr) &&
+               !ProvSvetofor(sim_, t.Sekz_Gol, 0, t.Napr);
     }
-    return true;
+    return false;  // it no longer stands there waiting: on its way already
 }
 
 std::vector<std::string> Dispetcher::Oshibki() const { return oshibki_; }

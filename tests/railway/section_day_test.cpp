@@ -166,7 +166,7 @@ std::string PoDnyam(const testing::Dispetcher& d, int dnei) {
     for (int st : testing::Dispetcher::kShtatnye) out << " " << st;
     out << " | most queued";
     for (std::size_t q = 0; q < testing::Dispetcher::kOcheredei; ++q) out << " " << q;
-    out << " all | boxes\n";
+    out << " all | boxes, errors\n";
     const auto& dni = d.PoSutkam();
     for (std::size_t i = 0; i < dni.size() && i < static_cast<std::size_t>(dnei); ++i) {
         const testing::Dispetcher::Sutki& s = dni[i];
@@ -176,7 +176,7 @@ std::string PoDnyam(const testing::Dispetcher& d, int dnei) {
         for (int f : s.svobodno_min) out << std::setw(2) << f;
         out << " |            ";
         for (int q : s.ochered_max) out << std::setw(2) << q;
-        out << std::setw(4) << s.v_ocheredyah_max << " | " << s.korobok << "\n";
+        out << std::setw(4) << s.v_ocheredyah_max << " | " << s.korobok << ", " << s.oshibok << "\n";
     }
     return out.str();
 }
