@@ -337,10 +337,14 @@ void ProcessE(Sim& sim) {
     // is sent onto it meanwhile (it would turn under that train's route).
     const TRec_Peregon* p13 = Peregon(sim, 13);
     const bool vstrechnyi = p13 && p13->Zapros_Napr == 0;
+    // The exit from 377 is the only signal before the stretch's first block
+    // section: it opens only while that section is free, or the train would
+    // run onto a train standing there.
+    const int pervaya = p13 ? p13->Sekz_Perv : 0;
     if (DvijenieNapr(sim, 377, 1) && !Zelenyi(sim, 609) && !DvijenieNapr(sim, 378, 1) && Prov_Zator_Ingu(sim, 1)) {
         if (!PeregonNapr(sim, 13, 1)) {
             SmenaNaprPereg(sim, 14, 41);
-        } else if (!vstrechnyi && VseSvobodny(sim, {379, 380, 352})) {
+        } else if (!vstrechnyi && VseSvobodny(sim, {379, 380, 352, pervaya})) {
             Strelka(sim, 26, 1);
             Zamknut(sim, {379, 380, 352});
             Zajech(sim, 609);

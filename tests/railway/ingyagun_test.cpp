@@ -504,6 +504,15 @@ TEST(Ingyagun, EvenTrainsAndStation14) {
              v.Poezd(377, 1);
          },
          {{}, {}, {}}},
+        // Its exit signal is the only one before the train ahead: opened,
+        // it would let the train run onto the occupied section.
+        {"E: an odd train standing on stretch 13's first section: the exit from 377 stays closed",
+         [](Vetka& v) {
+             v.Pereg(13).Napr = 1;
+             v.Poezd(353, 1, 2001);
+             v.Poezd(377, 1);
+         },
+         {{}, {}, {}}},
         {"E: an odd train on 378: 352 locked, 381 left free",
          [](Vetka& v) {
              v.Pereg(13).Napr = 1;
