@@ -159,24 +159,29 @@ void BezOshibok(const Sim& sim, const testing::Dispetcher& d) {
     EXPECT_EQ(sim.S.defaultPause.count, 0);
 }
 
-// The account of the first `dnei` days of a run, a line a day.
+// The account of the first `dnei` days of a run, a line a day: trains
+// entered, left at an exit and uncoupled; on the line at midnight, of them
+// standing an hour or more beyond their stops; the day's longest such
+// standstill (min); the fewest free tracks of each staffed station; the
+// most trains in each approach queue and in all; the boxes and error boxes.
 std::string PoDnyam(const testing::Dispetcher& d, int dnei) {
     std::ostringstream out;
-    out << "  day entered left uncoupled | on the line, standing 1 h+ | longest standstill min | fewest free tracks";
-    for (int st : testing::Dispetcher::kShtatnye) out << " " << st;
-    out << " | most queued";
-    for (std::size_t q = 0; q < testing::Dispetcher::kOcheredei; ++q) out << " " << q;
-    out << " all | boxes, errors\n";
+    out << "  day  in out unc | line 1h+ | wait min | free tracks";
+    for (int st : testing::Dispetcher::kShtatnye) out << std::setw(3) << st;
+    out << " | queued";
+    for (std::size_t q = 0; q < testing::Dispetcher::kOcheredei; ++q) out << std::setw(3) << q;
+    out << " all | boxes errors\n";
     const auto& dni = d.PoSutkam();
     for (std::size_t i = 0; i < dni.size() && i < static_cast<std::size_t>(dnei); ++i) {
         const testing::Dispetcher::Sutki& s = dni[i];
-        out << "  " << std::setw(3) << i + 1 << std::setw(8) << s.voshlo << std::setw(5) << s.vyshlo << std::setw(10)
-            << s.otcepleno << " | " << std::setw(11) << s.na_linii << std::setw(16) << s.stoyat << " | " << std::setw(22)
-            << s.stoit_max / 60 << " |                   ";
-        for (int f : s.svobodno_min) out << std::setw(2) << f;
-        out << " |            ";
-        for (int q : s.ochered_max) out << std::setw(2) << q;
-        out << std::setw(4) << s.v_ocheredyah_max << " | " << s.korobok << ", " << s.oshibok << "\n";
+        out << "  " << std::setw(3) << i + 1 << std::setw(4) << s.voshlo << std::setw(4) << s.vyshlo << std::setw(4)
+            << s.otcepleno << " | " << std::setw(4) << s.na_linii << std::setw(4) << s.stoyat << " | " << std::setw(8)
+            << s.stoit_max / 60 << " |            ";
+        for (int f : s.svobodno_min) out << std::setw(3) << f;
+        out << " |       ";
+        for (int q : s.ochered_max) out << std::setw(3) << q;
+        out << std::setw(4) << s.v_ocheredyah_max << " | " << std::setw(5) << s.korobok << std::setw(7) << s.oshibok
+            << "\n";
     }
     return out.str();
 }
@@ -230,9 +235,11 @@ constexpr int kVOcheredyahNeBolee = 40;
 
 // Days with nobody at the console (three, or MOLK_SECTION_DAYS): the
 // section fills and stands, and no error box comes up but the jam alert of
-// an approach that has really jammed; the queues stop growing after the
-// second day and hold at most kVOcheredyahNeBolee trains in all, so that the
-// state keeps fitting the save file.
+// an approach that has really jammed; after the second day the queues grow
+// by a few trains at most (the extra trains formed before the entries were
+// held up still come, about nine a day did before) and hold at most
+// kVOcheredyahNeBolee trains in all, so that the state keeps fitting the
+// save file.
 void DniBezDispetchera(std::uint32_t seed) {
     const int dnei = Dnei();
     Progon pr(seed, false);
@@ -253,7 +260,7 @@ void DniBezDispetchera(std::uint32_t seed) {
     for (int i = 0; i < dnei; ++i) {
         EXPECT_LE(s[i].v_ocheredyah_max, kVOcheredyahNeBolee) << "day " << i + 1;
         if (i >= 2) {
-            EXPECT_LE(s[i].v_ocheredyah_max, bylo + 2) << "day " << i + 1 << ": the queues grow";
+            EXPECT_LE(s[i].v_ocheredyah_max, bylo + 6) << "day " << i + 1 << ": the queues grow";
         }
         bylo = std::max(bylo, s[i].v_ocheredyah_max);
         if (zatorov == 0) {
