@@ -11,6 +11,7 @@
 // (3 unless given); MOLK_SECTION_FORMIR=0 switches random formation off.
 #include "railway/dynamics.h"
 #include "railway/load.h"
+#include "railway/plan.h"
 #include "railway/save.h"
 #include "railway/sim.h"
 #include "railway/step.h"
@@ -60,12 +61,17 @@ int Dnei() {
     return e && *e ? std::max(1, std::atoi(e)) : 3;
 }
 
+// Random formation as the program starts, unless MOLK_SECTION_FORMIR=0.
+bool SFormirovaniem() {
+    const char* e = std::getenv("MOLK_SECTION_FORMIR");
+    return !(e && std::string(e) == "0");
+}
+
 // The settings the program starts with, random formation switched off by
 // MOLK_SECTION_FORMIR=0.
 NastroikiPodhoda Nastroiki() {
     NastroikiPodhoda n = kNastroikiProgrammy;
-    const char* e = std::getenv("MOLK_SECTION_FORMIR");
-    if (e && std::string(e) == "0") n.Avtom_Formir = false;
+    if (!SFormirovaniem()) n.Avtom_Formir = false;
     return n;
 }
 
@@ -338,6 +344,19 @@ void DenSDispetcherom(std::uint32_t seed) {
 
     const Itog r = Podschet(d, kDen);
     EXPECT_GE(r.voshlo, 12);
+    if (SFormirovaniem()) {
+        // Random formation's extra freight trains came in too: numbers of no
+        // plan row.
+        EXPECT_TRUE(sim.Nastroiki.Avtom_Formir) << "the day runs with the program's settings";
+        std::set<int> plan;
+        PlanWalker w(sim.M.Data);
+        TRec_Data_Plan_Form row;
+        while (w.Next(row) == PlanShag::Zapis) plan.insert(row.Nomer);
+        int lishnih = 0;
+        for (const auto& p : d.Ushedshie()) lishnih += p.vhod_sek < kDen && !plan.count(p.nomer);
+        for (const auto& [t, p] : d.Poezda()) lishnih += p.vhod_sek < kDen && !plan.count(p.nomer);
+        EXPECT_GE(lishnih, 1) << "no extra train of random formation";
+    }
     EXPECT_EQ(r.vyshlo + r.otcepleno, r.voshlo);
     EXPECT_GE(r.otcepleno, 1) << "the freight train that ends at Лангепас";
     EXPECT_GE(r.razvernulos, 2) << "the turnarounds at Сургут and Нижневартовск-I and Н-Вартовск II";
