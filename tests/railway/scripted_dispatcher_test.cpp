@@ -88,17 +88,19 @@ TEST(ScriptedDispatcher, ReadsEachBoxWithTheStepsGoingOnUnderIt) {
     const int pervaya = chtenie.Random(10 * r.chtenie_s + 1), vtoraya = chtenie.Random(10 * r.chtenie_s + 1);
     ASSERT_GE(pervaya, 10) << "the first box is read long enough for the others to come under it";
 
-    auto postavit = [&](int sekz, int napr, int nomer, int faza, int taimer) {
-        TRec_Poezd& t = testing::PoezdNaSekciyah(sim, sekz, sekz, napr, nomer, 1, 12);
+    // The two that stand end their runs there, so that their officers have
+    // nothing to ask about them.
+    auto postavit = [&](int sekz, int napr, int nomer, int faza, int taimer, int st_nazn) {
+        TRec_Poezd& t = testing::PoezdNaSekciyah(sim, sekz, sekz, napr, nomer, 1, st_nazn);
         t.Faza = static_cast<std::uint8_t>(faza);
         t.Dokl_Taimer = static_cast<std::uint8_t>(taimer);
         t.Stoyanka = 1;  // standing already: its arrival is not booked again
         d.Dob_setki_poezda();
         return &t;
     };
-    const TRec_Poezd* megion = postavit(72, 1, 2001, 3, 1);     // Мегион track 1: reported at tenth 3
-    const TRec_Poezd* vyhod = postavit(314, 1, 2003, 5, 0);     // Сургут's exit: leaves at tenth 5
-    const TRec_Poezd* langepas = postavit(113, 1, 2005, 7, 1);  // Лангепас track 1: reported at tenth 7
+    const TRec_Poezd* megion = postavit(72, 1, 2001, 3, 1, 3);     // Мегион track 1: reported at tenth 3
+    const TRec_Poezd* vyhod = postavit(314, 1, 2003, 5, 0, 19);    // Сургут's exit: leaves at tenth 5
+    const TRec_Poezd* langepas = postavit(113, 1, 2005, 7, 1, 5);  // Лангепас track 1: reported at tenth 7
     for (int i = 0; i < 50; ++i) d.Shag();
 
     ASSERT_EQ(d.korobki.size(), 2u);
