@@ -40,20 +40,7 @@ namespace railway {
 namespace {
 
 // The seeds of the runs: 1, or those MOLK_SECTION_SEEDS names.
-std::vector<std::uint32_t> Seeds() {
-    const char* e = std::getenv("MOLK_SECTION_SEEDS");
-    if (!e || !*e) return {1};
-    std::vector<std::uint32_t> v;
-    std::stringstream ss(e);
-    std::string part;
-    while (std::getline(ss, part, ',')) {
-        const std::size_t dash = part.find('-');
-        const std::uint32_t a = static_cast<std::uint32_t>(std::stoul(part.substr(0, dash)));
-        const std::uint32_t b = dash == std::string::npos ? a : static_cast<std::uint32_t>(std::stoul(part.substr(dash + 1)));
-        for (std::uint32_t s = a; s <= b; ++s) v.push_back(s);
-    }
-    return v;
-}
+std::vector<std::uint32_t> Seeds() { return testing::SeedsIzOkrujeniya("MOLK_SECTION_SEEDS"); }
 
 // The days of the runs of several days: 3, or MOLK_SECTION_DAYS.
 int Dnei() {
