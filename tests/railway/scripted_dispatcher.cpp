@@ -171,12 +171,14 @@ int IdutK(Sim& sim, int st, int napr = -1) {
 }
 
 // The trains standing or running on the tracks of station st (of
-// direction napr only, when given).
+// direction napr only, when given).  The branch's tracks (Ингуягун's siding,
+// station 14's) are rows of no category, as are the main line's ways in
+// that are no tracks to stand on.
 template <class F>
 void NaPutyah(Sim& sim, int st, F&& f) {
     const DataFile& d = sim.M.Data;
     for (std::size_t r = d.Start(Block::Data_Put); r < d.ValueCount && d.W(r) != 0xFFFF; r += kPutWords) {
-        if (d.W(r + kPutStanz) != st || d.W(r + kPutKategoriya) == kPutNoTrackRow) continue;
+        if (d.W(r + kPutStanz) != st || (d.W(r + kPutKategoriya) == kPutNoTrackRow && st <= 12)) continue;
         TRec_Poezd* t = PoezdNa(sim, d.W(r + kPutSekz));
         if (t && EtoPoezd(*t)) f(*t, static_cast<int>(d.W(r + kPutKod)));
     }
@@ -204,15 +206,23 @@ bool MozhetPriyat(Sim& sim, int st, int d) {
 
 // Station st could take a train of direction e once the trains of that
 // direction now running into and through it have gone on: at a station
-// with nobody on site no train of that direction stands, and at a staffed
-// one a track is left beside the trains of the other direction on their way
-// there.
+// with nobody on site no train of that direction stands and the trains of
+// the other direction there and on their way do not hold every track, and
+// at a staffed one a track is left beside the trains of the other direction
+// on their way there.
 bool MozhetPriyatPosle(Sim& sim, int st, int e) {
     if (Terminal(st)) return true;
     if (!Ostanovochnyi(st)) return SvobodnyhPutei(sim, st) > IdutK(sim, st, 1 - e);
     bool stoit = false;
-    NaPutyah(sim, st, [&](const TRec_Poezd& t, int) { stoit = stoit || (t.Napr == e && t.Skor == 0); });
-    return !stoit;
+    int putei = 0, drugih = IdutK(sim, st, 1 - e);
+    NaPutyah(sim, st, [&](const TRec_Poezd& t, int) {
+        stoit = stoit || (t.Napr == e && t.Skor == 0);
+        drugih += t.Napr != e;
+    });
+    const DataFile& d = sim.M.Data;
+    for (std::size_t r = d.Start(Block::Data_Put); r < d.ValueCount && d.W(r) != 0xFFFF; r += kPutWords)
+        putei += d.W(r + kPutStanz) == st && d.W(r + kPutKategoriya) != kPutNoTrackRow;
+    return !stoit && drugih < putei;
 }
 
 // The stretch a train leaves a station by in its direction.
