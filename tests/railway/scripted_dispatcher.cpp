@@ -33,6 +33,10 @@ struct Zapomnennoe {
     std::size_t poezdov = 0;
     std::vector<TRec_Poezd*> golovy;
     std::vector<bool> puti;
+    // How long each train of the account has stood beyond its required stop
+    // (the stop itself is not waiting, even once its required stop is
+    // cleared at the end), s; kept by the account every second.
+    std::map<const TRec_Poezd*, int> zhdut;
 };
 Zapomnennoe& Pamyat() {
     static Zapomnennoe z;
@@ -236,6 +240,9 @@ int PeregonVyhoda(int st, const TRec_Poezd& t) {
 // How long a standing train has waited beyond its required stop, s.
 int Jdet(const TRec_Poezd& t) {
     if (t.Skor != 0) return 0;
+    const auto& zhdut = Pamyat().zhdut;
+    const auto it = zhdut.find(&t);
+    if (it != zhdut.end()) return it->second;
     return std::max(0, static_cast<int>(t.Stoyanka) - static_cast<int>(t.Treb_Stoyanka));
 }
 
@@ -419,17 +426,21 @@ bool Dispetcher::Show(const BoxRequest& box) {
     return !rejim_.za_pultom || Otvet(box);
 }
 
-// The answer: Yes, except to a duty officer's question whether to send a
-// train off its track ("…к отправлению готов. Отправить с 2-го пути?",
+// The answer: Yes, except to Ингуягун's questions about a train for
+// Ульт-Ягун, answered as Ульт-Ягун can take it, and to a duty officer's
+// question whether to send a train off its track ("…к отправлению готов. Отправить с 2-го пути?",
 // "Отправить 2005-й с I-го пути?"), which is answered Yes only when the
 // train stands there with its route out not set yet and the dispatcher
 // would send it now; the officer asks again later.
 bool Dispetcher::Otvet(const BoxRequest& box) {
     const std::string& s = box.text;
-    const std::string konec = "пути?";
-    if (box.buttons != BoxButtons::YesNo || s.size() < konec.size() ||
-        s.compare(s.size() - konec.size(), konec.size(), konec) != 0)
-        return true;
+    auto konchaetsya = [&s](const std::string& konec) {
+        return s.size() >= konec.size() && s.compare(s.size() - konec.size(), konec.size(), konec) == 0;
+    };
+    // Ингуягун's train sent on to Ульт-Ягун (from the siding, or through):
+    // only while Ульт-Ягун can take it; else it waits on the siding.
+    if (konchaetsya("по Ингуягуну?") || konchaetsya("напроход до Ульт-Ягуна?")) return MozhetPriyat(sim_, 7, 1);
+    if (box.buttons != BoxButtons::YesNo || !konchaetsya("пути?")) return true;
     const std::size_t j = s.find("-й");
     std::size_t i = j;
     while (i != std::string::npos && i > 0 && s[i - 1] >= '0' && s[i - 1] <= '9') --i;
@@ -504,6 +515,8 @@ void Dispetcher::Dob_setki_poezda() {
 void Dispetcher::Uchet() {
     Zakryt();
     Sutki& den = Segodnya();
+    std::map<const TRec_Poezd*, int>& zhdut = Pamyat().zhdut;
+    zhdut.clear();
     for (auto& [t, p] : poezda_) {
         if (t->Nomer != p.nomer_seichas) {
             p.razvernulsya = true;
@@ -517,6 +530,7 @@ void Dispetcher::Uchet() {
             p.stoit_max_sek = sekund;
         }
         den.stoit_max = std::max(den.stoit_max, p.stoit);
+        zhdut[t] = p.stoit;
     }
     if (sekund % 60 == 0) UchetSutok();
 }
