@@ -37,6 +37,10 @@ struct Zapomnennoe {
     // (the stop itself is not waiting, even once its required stop is
     // cleared at the end), s; kept by the account every second.
     std::map<const TRec_Poezd*, int> zhdut;
+    // How long each has stood beyond its stops since it last came to a
+    // staffed station or a terminal, s: its wait to get over the line ahead.
+    std::map<const TRec_Poezd*, int> na_linii;
+    std::vector<int> stanciya_puti;  // the station of each station track's section, 0 for any other
 };
 Zapomnennoe& Pamyat() {
     static Zapomnennoe z;
@@ -127,13 +131,16 @@ int DalnyayaStanz(int p, int d) {
     return d == 1 ? p + 1 : p;
 }
 
-// Free station tracks of station st.
-int SvobodnyhPutei(Sim& sim, int st) {
+// Free station tracks of station st; with zanyatye, those no train stands
+// or runs on, a route set onto them counted free.
+int SvobodnyhPutei(Sim& sim, int st, bool zanyatye = false) {
     const DataFile& d = sim.M.Data;
     int n = 0;
-    for (std::size_t r = d.Start(Block::Data_Put); r < d.ValueCount && d.W(r) != 0xFFFF; r += kPutWords)
-        if (d.W(r + kPutStanz) == st && d.W(r + kPutKategoriya) != kPutNoTrackRow && Sost(sim, d.W(r + kPutSekz)) == 0)
-            ++n;
+    for (std::size_t r = d.Start(Block::Data_Put); r < d.ValueCount && d.W(r) != 0xFFFF; r += kPutWords) {
+        if (d.W(r + kPutStanz) != st || d.W(r + kPutKategoriya) == kPutNoTrackRow) continue;
+        const int sost = Sost(sim, d.W(r + kPutSekz));
+        n += zanyatye ? sost != 1 : sost == 0;
+    }
     return n;
 }
 
@@ -237,6 +244,17 @@ int PeregonVyhoda(int st, const TRec_Poezd& t) {
     return t.Napr == 1 ? st : st - 1;
 }
 
+// The station whose track section s is, 0 for a section of no track.
+int StanciyaPuti(Sim& sim, int s) {
+    Zapomnennoe& z = Pamyat();
+    if (z.stanciya_puti.empty()) {
+        z.stanciya_puti.assign(sim.M.Sekziya.Count() + 1, 0);
+        for (std::size_t k = 1; k < z.stanciya_puti.size(); ++k)
+            if (Put(sim, static_cast<int>(k))) z.stanciya_puti[k] = Stanz_Put_Sekz(sim, static_cast<int>(k), 1);
+    }
+    return s > 0 && static_cast<std::size_t>(s) < z.stanciya_puti.size() ? z.stanciya_puti[static_cast<std::size_t>(s)] : 0;
+}
+
 // How long a standing train has waited beyond its required stop, s.
 int Jdet(const TRec_Poezd& t) {
     if (t.Skor != 0) return 0;
@@ -244,6 +262,18 @@ int Jdet(const TRec_Poezd& t) {
     const auto it = zhdut.find(&t);
     if (it != zhdut.end()) return it->second;
     return std::max(0, static_cast<int>(t.Stoyanka) - static_cast<int>(t.Treb_Stoyanka));
+}
+
+// How long a standing train has waited to get over its line: beyond its
+// stops at the stations with nobody on site it crossed other trains at,
+// and at the staffed station or terminal it set out from, s.  A train that
+// has gone on to the next crossing place keeps its place in the line's
+// turn.
+int JdetLinii(const TRec_Poezd& t) {
+    if (t.Skor != 0) return 0;
+    const auto& na_linii = Pamyat().na_linii;
+    const auto it = na_linii.find(&t);
+    return it != na_linii.end() ? it->second : Jdet(t);
 }
 
 // The train that has stood longest at station st to leave over stretch p in
@@ -293,34 +323,82 @@ int PeregonOtpravleniya(int st, const TRec_Poezd& t) {
     return p >= 1 && p <= 12 ? p : 0;
 }
 
-// Which way line l goes now: the direction of the train that has waited
-// longest (above five minutes) at one of its stations to go over one of its
-// stretches and could go, that is the station it goes to would take it once
-// no more trains come the other way; -1 when none waits so.  Trains of the
-// other direction are not sent onto the line meanwhile, nor on from its
-// stations, so that a train waiting at one end is not passed by a stream
-// from the other; the one that waited longest and can go always goes.
-int NapravlenieLinii(Sim& sim, int l) {
-    int dolshe = 300, napr = -1;
+// The train that has waited longest (above five minutes) at one of line
+// l's stations to go over one of its stretches and could go, that is the
+// station it goes to would take it once no more trains come the other way:
+// its direction and that stretch; direction -1 when none waits so.
+struct PervyiNaLinii {
+    int napr = -1, pereg = 0;
+};
+PervyiNaLinii Pervyi(Sim& sim, int l) {
+    int dolshe = 300;
+    PervyiNaLinii w;
     for (int st : StanciiLinii(l))
         NaPutyah(sim, st, [&](const TRec_Poezd& t, int) {
             if (t.Skor != 0 || t.St_Nazn == st) return;
             const int q = PeregonOtpravleniya(st, t);
-            if (q == 0 || Linia(q) != l || Jdet(t) <= dolshe) return;
+            if (q == 0 || Linia(q) != l || JdetLinii(t) <= dolshe) return;
             if (!MozhetPriyatPosle(sim, DalnyayaStanz(q, t.Napr), t.Napr)) return;
-            dolshe = Jdet(t);
-            napr = t.Napr;
+            dolshe = JdetLinii(t);
+            w = {t.Napr, q};
         });
-    return napr;
+    return w;
+}
+
+// A train of direction d sent onto stretch p would go against the train
+// that has waited longest on the line: no more trains come towards it over
+// the stretch it waits for, so that it is not passed by a stream from the
+// other end.  Trains of the other direction still go on elsewhere on the
+// line, to cross it at a station with nobody on site, where its track is
+// kept for it.
+bool ProtivPervogo(Sim& sim, int p, int d) {
+    const PervyiNaLinii w = Pervyi(sim, Linia(p));
+    return w.napr >= 0 && w.napr != d && w.pereg == p;
+}
+
+// A second train of direction d may follow close behind the one running
+// over stretch p towards the station with nobody on site at its far end,
+// where that station lies between two staffed ones: no train comes to it
+// the other way, none of direction d stands there, and the stretch beyond
+// lets the two go on at once to a staffed station with room for both.  A
+// train of the other direction standing there waits the few minutes more
+// the second takes: the two pass it on the other track, one after the
+// other, and no train of its direction is sent towards the station
+// meanwhile (it has no track for one).  A long stretch then takes a pair of
+// trains a run instead of one.
+bool VSled(Sim& sim, int p, int d) {
+    const int st = DalnyayaStanz(p, d);
+    if (st != 4 && st != 6) return false;
+    if (IdutK(sim, st, 1 - d) != 0) return false;
+    const int vperedi = IdutK(sim, st, d);
+    int na_stancii = 0;
+    bool derjit = false;
+    NaPutyah(sim, st, [&](const TRec_Poezd& t, int) {
+        if (t.Napr == d) ++na_stancii;
+        derjit = derjit || (t.Napr == d ? t.Skor == 0 : t.Skor != 0);
+    });
+    if (derjit || vperedi + na_stancii != 1 || SvobodnyhPutei(sim, st, true) < vperedi) return false;
+    // Close behind: the train ahead is still in the first half of the
+    // stretch, so that a pair goes and no longer stream.
+    const TRec_Peregon& r = sim.M.Pereg.GetItem(p);
+    const int polovina = (r.Sekz_Posl - r.Sekz_Perv + 1) / 2;
+    bool blizko = false;
+    for (int k = 0; k < polovina; ++k) {
+        const TRec_Poezd* t = PoezdNa(sim, d == 1 ? r.Sekz_Perv + k : r.Sekz_Posl - k);
+        blizko = blizko || (t && EtoPoezd(*t) && t->Napr == d);
+    }
+    if (!blizko) return false;
+    const int q = d == 1 ? st : st - 1;
+    const int dal = DalnyayaStanz(q, d);
+    return !ProtivPervogo(sim, q, d) && PeregonDlya(sim, q, d) && SvobodnyhPutei(sim, dal) > IdutK(sim, dal) + 1;
 }
 
 // A train of direction d may be sent onto stretch p: the stretch lets it,
-// its line goes its way (or no way yet), and the station at the far end can
-// take it.
+// goes its way (or no way yet), and the station at the far end can take it
+// or it follows the train ahead through that station.
 bool MojnoNaPeregon(Sim& sim, int p, int d) {
     if (!PeregonDlya(sim, p, d)) return false;
-    const int l = NapravlenieLinii(sim, Linia(p));
-    return (l < 0 || l == d) && MozhetPriyat(sim, DalnyayaStanz(p, d), d);
+    return !ProtivPervogo(sim, p, d) && (MozhetPriyat(sim, DalnyayaStanz(p, d), d) || VSled(sim, p, d));
 }
 
 // The train has a stop to make at the station: a stop of its timetable
@@ -387,6 +465,34 @@ bool Zanyat(Sim& sim, std::initializer_list<int> sloty) {
     for (int i : sloty)
         if (Slot(sim, i).Put != 0) return true;
     return false;
+}
+
+// Ульт-Ягун's tracks that lead to the branch's exit, and the even trains
+// bound beyond Ульт-Ягун for the branch, which only those tracks take.
+constexpr std::array<int, 4> kPutiNaVetku = {7, 3, 5, 1};
+bool NaVetku(const TRec_Poezd& t) { return EtoPoezd(t) && t.Napr == 0 && t.St_Nazn > 12; }
+
+int SvobodnyhNaVetku(Sim& sim) {
+    int n = 0;
+    for (int put : kPutiNaVetku) n += Sost(sim, Konv_Put_Sekz(sim, 7, put)) == 0 && !VZadanii(sim, 7, put);
+    return n;
+}
+
+// The trains for the branch on their way to Ульт-Ягун over stretch p
+// (0: over any stretch from Сургут, or standing at a station before it).
+int NaVetkuIdut(Sim& sim, int p) {
+    int n = 0;
+    for (int q = 7; q <= 11; ++q) {
+        if (p != 0 && q != p) continue;
+        const TRec_Peregon& r = sim.M.Pereg.GetItem(q);
+        for (int sk = r.Sekz_Perv; sk <= r.Sekz_Posl; ++sk) {
+            const TRec_Poezd* t = PoezdNa(sim, sk);
+            n += t && NaVetku(*t);
+        }
+    }
+    if (p == 0)
+        for (int st = 8; st <= 12; ++st) NaPutyah(sim, st, [&](const TRec_Poezd& t, int) { n += NaVetku(t); });
+    return n;
 }
 
 }  // namespace
@@ -517,6 +623,8 @@ void Dispetcher::Uchet() {
     Sutki& den = Segodnya();
     std::map<const TRec_Poezd*, int>& zhdut = Pamyat().zhdut;
     zhdut.clear();
+    std::map<const TRec_Poezd*, int>& na_linii = Pamyat().na_linii;
+    na_linii.clear();
     for (auto& [t, p] : poezda_) {
         if (t->Nomer != p.nomer_seichas) {
             p.razvernulsya = true;
@@ -531,6 +639,13 @@ void Dispetcher::Uchet() {
         }
         den.stoit_max = std::max(den.stoit_max, p.stoit);
         zhdut[t] = p.stoit;
+        const int st = StanciyaPuti(sim_, t->Sekz_Gol);
+        if (st != 0 && st != p.stanciya) {
+            p.stanciya = st;
+            if (!Ostanovochnyi(st)) p.na_linii = 0;
+        }
+        p.na_linii += jdet;
+        na_linii[t] = p.na_linii;
     }
     if (sekund % 60 == 0) UchetSutok();
 }
@@ -605,6 +720,9 @@ void Dispetcher::Ostanovka(int st) {
         if (Lampa(sim_, SvetoforSekz(sim_, s, d)) == 3) continue;
         if (Sost(sim_, SledSekz(sim_, s, d)) != 0) continue;
         if (!MojnoNaPeregon(sim_, d == 1 ? st : st - 1, d)) continue;
+        // A train for the branch goes on to Ульт-Ягун only while a track
+        // towards the branch is left there for it.
+        if (st == 8 && NaVetku(*t) && SvobodnyhNaVetku(sim_) <= NaVetkuIdut(sim_, 7)) continue;
         if (Marshrut(st, d == 1 ? 30 + put : 20 + put, d == 1 ? 41 : 11)) return;
     }
     // Receptions of approaching trains onto a free track, the main one first.
@@ -646,6 +764,14 @@ void Dispetcher::Shtatnaya(int st) {
     auto poz = [](int put) { return Poryadok_Puti(put); };
     auto levee_noyab = [&](int put) { return Slot(sim_, 2).Put == 0 || poz(Slot(sim_, 2).Put) > poz(put); };
     auto pravee_nijn = [&](int put) { return Slot(sim_, 1).Put == 0 || poz(Slot(sim_, 1).Put) < poz(put); };
+    // The last of its tracks towards the branch is kept for a train for the
+    // branch on its way from Сургут: taken by any other train, it would leave
+    // that one standing at the entry, holding the stretch against the trains
+    // waiting on those tracks to go over it.
+    auto ne_poslednii = [&](int put) {
+        return std::find(kPutiNaVetku.begin(), kPutiNaVetku.end(), put) == kPutiNaVetku.end() ||
+               SvobodnyhNaVetku(sim_) > 1 || NaVetkuIdut(sim_, 0) == 0;
+    };
 
     switch (st) {
     case 1: {
@@ -693,16 +819,18 @@ void Dispetcher::Shtatnaya(int st) {
                 return proh(put, z_priem, 3, 3, kNetGruppy, 7, p);
             return priem(put, z_priem, p);
         };
-        if (prinyat(s_nijn, [&](TRec_Poezd& t) { return nechetnyi(t, 1, s_nijn, {8, 6, 4, 2, 1, 5, 3, 7}, levee_noyab); }))
+        auto s_nijn_put = [&](int put) { return levee_noyab(put) && ne_poslednii(put); };
+        auto s_noyab_put = [&](int put) { return pravee_nijn(put) && ne_poslednii(put); };
+        if (prinyat(s_nijn, [&](TRec_Poezd& t) { return nechetnyi(t, 1, s_nijn, {8, 6, 4, 2, 1, 5, 3, 7}, s_nijn_put); }))
             break;
-        if (prinyat(s_noyab, [&](TRec_Poezd& t) { return nechetnyi(t, 2, s_noyab, {7, 3, 5, 1, 2, 4, 6, 8}, pravee_nijn); }))
+        if (prinyat(s_noyab, [&](TRec_Poezd& t) { return nechetnyi(t, 2, s_noyab, {7, 3, 5, 1, 2, 4, 6, 8}, s_noyab_put); }))
             break;
         prinyat(s_surguta, [&](TRec_Poezd& t) {
             if (Slot(sim_, 3).Put != 0) return false;
             const bool sever = t.St_Nazn > 12;
             const int z_otpr = sever ? 2 : 1, pereg = sever ? 12 : 6;
             const int put = sever ? SvobodnyiPut(sim_, 7, t, {7, 3, 5, 1}, pravee_nijn)
-                                  : SvobodnyiPut(sim_, 7, t, {8, 6, 4, 2, 1, 5, 3, 7}, levee_noyab);
+                                  : SvobodnyiPut(sim_, 7, t, {8, 6, 4, 2, 1, 5, 3, 7}, s_nijn_put);
             if (t.St_Nazn != 7 && !Ostanovitsya(sim_, t, 7) && Slot(sim_, z_otpr).Put == 0 &&
                 !PervyiNaVyhod(sim_, 7, pereg, 0) && MojnoNaPeregon(sim_, pereg, 0))
                 return proh(put, 3, z_otpr, 1, 2, pereg, s_surguta);
@@ -820,3 +948,4 @@ void Dispetcher::Rabota() {
 }
 
 }  // namespace railway::testing
+

@@ -72,6 +72,8 @@ public:
         int stoit = 0;                 // seconds standing now beyond its required stop
         int stoit_max = 0;             // the longest such standstill
         int stoit_max_sekz = 0, stoit_max_sek = 0;
+        int stanciya = 0;              // the station whose track it was last on
+        int na_linii = 0;              // seconds standing beyond its stops since it came to a staffed station
     };
     const std::map<const TRec_Poezd*, Poezd>& Poezda() const { return poezda_; }
     const std::vector<Poezd>& Ushedshie() const { return ushedshie_; }

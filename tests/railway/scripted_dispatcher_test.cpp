@@ -59,6 +59,84 @@ TEST(ScriptedDispatcher, FreesTheThroatOfATrainWaitingAtItsEntrySignal) {
     for (const std::string& o : d.Oshibki()) ADD_FAILURE() << o;
 }
 
+// The built-in section loaded with nobody on the line and no plan, its
+// switches and stretches settled, the scripted dispatcher at the console.
+struct PustoiUchastok {
+    Sim sim;
+    testing::Dispetcher d{sim};
+    bool zagrujen = false;
+    PustoiUchastok() {
+        sim.PlanOcheredi = nullptr;
+        zagrujen = testing::LoadBuiltinSection(sim);
+        StartClock(sim);
+        for (int i = 0; i < 10; ++i) Takt(sim);
+    }
+    void Postavit(int nomer, int napr, int sekz, int st_nazn) {
+        testing::NovyiPoezd p;
+        p.vid = 1;
+        p.napr = napr;
+        p.nomer = nomer;
+        p.sekz = sekz;
+        p.do_konca = 300;
+        p.st_nazn = st_nazn;
+        testing::PostavitPoezd(sim, p);
+    }
+    const TRec_Poezd* Poezd(int nomer) const {
+        for (std::size_t k = 0; k < sim.M.Poezd.Count(); ++k) {
+            const TRec_Poezd& t = sim.M.Poezd.GetItem(static_cast<long long>(k));
+            if (t.Nomer == nomer && t.Vid >= 1 && t.Vid <= 4) return &t;
+        }
+        return nullptr;
+    }
+};
+
+// Чумпас, between Ульт-Ягун and Лангепас over the 68 km stretch 6: an odd
+// train stands on its track 1 waiting to go to Ульт-Ягун, where two even
+// trains wait to go the other way.  The second follows the first over the
+// stretch (the two pass the odd one on track 2 in turn) instead of waiting
+// the hour the first takes to reach Чумпас.
+TEST(ScriptedDispatcher, SendsAPairOverTheLongStretchPastATrainWaitingAtTheCrossing) {
+    PustoiUchastok u;
+    ASSERT_TRUE(u.zagrujen);
+    u.Postavit(2002, 0, 185, 1);  // Ульт-Ягун track 8
+    u.Postavit(2004, 0, 186, 1);  // Ульт-Ягун track 6
+    for (int i = 0; i < 10 * 200; ++i) u.d.Shag();
+    u.Postavit(2001, 1, 158, 12);  // Чумпас track 1, come in after them
+    const TRec_Peregon& r = u.sim.M.Pereg.GetItem(6);
+    auto na_peregone = [&](int nomer) {
+        const TRec_Poezd* t = u.Poezd(nomer);
+        return t && t->Sekz_Gol >= r.Sekz_Perv && t->Sekz_Gol <= r.Sekz_Posl;
+    };
+    bool para = false;
+    for (int i = 0; i < 10 * 4800 && !para; ++i) {
+        u.d.Shag();
+        para = na_peregone(2002) && na_peregone(2004);
+    }
+    EXPECT_TRUE(para) << "the second even train waited for the first to reach Чумпас; at " << u.d.sekund << " " << (u.Poezd(2002) ? u.Poezd(2002)->Sekz_Gol : -1) << " " << (u.Poezd(2004) ? u.Poezd(2004)->Sekz_Gol : -1);
+    for (const std::string& o : u.d.Oshibki()) ADD_FAILURE() << o;
+}
+
+// Ульт-Ягун: odd trains stand on three of the four tracks that lead to the
+// branch (1, 3, 5) while an even train for the branch comes from Сургут over
+// stretch 7 and an odd one comes off the branch.  The branch train from
+// Сургут can only be taken on those tracks: the odd one is received on
+// another track, keeping track 7 free, or the train from Сургут would stand
+// at the entry holding stretch 7 against the three waiting to go over it.
+TEST(ScriptedDispatcher, KeepsATrackTowardsTheBranchForATrainForTheBranch) {
+    PustoiUchastok u;
+    ASSERT_TRUE(u.zagrujen);
+    u.Postavit(2031, 1, 189, 19);  // track 1
+    u.Postavit(2033, 1, 191, 19);  // track 3
+    u.Postavit(2035, 1, 190, 19);  // track 5
+    u.Postavit(2076, 0, u.sim.M.Pereg.GetItem(7).Sekz_Posl, 17);  // stretch 7 by Чумпас's far neighbour
+    u.Postavit(3001, 1, 349, 19);  // stretch 12 before the entry signal 312
+    const TRec_Zadan_DSP& z = u.sim.M.Zadan_DSP.GetItem(2);
+    for (int i = 0; i < 10 * 120 && z.Put == 0; ++i) u.d.Shag();
+    EXPECT_NE(int{z.Put}, 0) << "the train off the branch is received";
+    EXPECT_NE(int{z.Put}, 7) << "the last track towards the branch given to a train from it";
+    for (const std::string& o : u.d.Oshibki()) ADD_FAILURE() << o;
+}
+
 }  // namespace
 }  // namespace railway
 
