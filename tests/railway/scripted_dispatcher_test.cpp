@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace railway {
@@ -112,6 +113,10 @@ TEST(ScriptedDispatcher, SendsAPairOverTheLongStretchPastATrainWaitingAtTheCross
         u.d.Shag();
         para = na_peregone(2002) && na_peregone(2004);
     }
+    // Close behind: the first has not yet run half the stretch (even trains
+    // run down the section numbers).
+    const int vperedi = para ? std::min(u.Poezd(2002)->Sekz_Gol, u.Poezd(2004)->Sekz_Gol) : 0;
+    EXPECT_GT(vperedi, (r.Sekz_Perv + r.Sekz_Posl) / 2) << "the second followed far behind";
     EXPECT_TRUE(para) << "the second even train waited for the first to reach Чумпас; at " << u.d.sekund << " " << (u.Poezd(2002) ? u.Poezd(2002)->Sekz_Gol : -1) << " " << (u.Poezd(2004) ? u.Poezd(2004)->Sekz_Gol : -1);
     for (const std::string& o : u.d.Oshibki()) ADD_FAILURE() << o;
 }
