@@ -4,10 +4,10 @@
 // 60 km/h) and 48 trains of kinds 1 to 4 running round it behind one
 // another.  One ring has sections of 1 to 2 km only; the other has short
 // sections of 400 m between the long ones.
-#include "railway/dynamics.h"
-#include "railway/indication.h"
+#include "railway/trains/dynamics.h"
+#include "railway/interlocking/indication.h"
 #include "railway/load.h"
-#include "railway/sim.h"
+#include "railway/state/sim.h"
 #include "test_section.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 // Speed of reading data.dat: the small test section, and a file of many
 // values (a large section's size) as start-up reads it.
-#include "railway/data_reader.h"
-#include "railway/texts.h"
+#include "railway/section/data_reader.h"
+#include "railway/common/texts.h"
 #include "test_section.h"
 
 #include <benchmark/benchmark.h>

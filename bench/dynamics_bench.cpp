@@ -1,9 +1,9 @@
 // Speed of the driver model and of the timetable look-ups: one second of
 // speed control of a train running at a closed block, the longest braking
 // distance, the stop-time look-up and the ten-minute plan check.
-#include "railway/dynamics.h"
-#include "railway/plan.h"
-#include "railway/timetable.h"
+#include "railway/trains/dynamics.h"
+#include "railway/timetable/plan.h"
+#include "railway/timetable/timetable.h"
 
 #include "test_section.h"
 

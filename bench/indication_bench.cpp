@@ -1,6 +1,6 @@
 // Speed of the indication: painting one lamp, showing a section state
 // through a switch group, and one blink phase over a full blink table.
-#include "railway/indication.h"
+#include "railway/interlocking/indication.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // second makes (up to 50 a real second at x 500), and the reader with its
 // checks.
 #include "railway/load.h"
-#include "railway/save.h"
+#include "railway/savefile/save.h"
 #include "railway/step.h"
 
 #include <benchmark/benchmark.h>

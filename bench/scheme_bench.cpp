@@ -1,8 +1,8 @@
 // The scheme build on a full-screen view and the background change, which
 // rewrites the palette only and so costs the same whatever the scheme holds.
-#include "railway/atlas.h"
-#include "railway/scheme_build.h"
-#include "railway/scheme_palette.h"
+#include "railway/scheme/atlas.h"
+#include "railway/scheme/scheme_build.h"
+#include "railway/scheme/scheme_palette.h"
 
 #include <benchmark/benchmark.h>
 

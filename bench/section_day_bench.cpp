@@ -8,7 +8,7 @@
 // with.  Reported: simulated steps per second and the wall-clock seconds
 // one simulated day (one simulated month of 30 days) takes; one core.
 #include "railway/load.h"
-#include "railway/sim.h"
+#include "railway/state/sim.h"
 #include "railway/step.h"
 
 #include "scripted_dispatcher.h"

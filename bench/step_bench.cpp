@@ -1,8 +1,8 @@
 // Simulated steps per second: single passes of the step, and whole timer
 // events at the highest speed-up (500 passes each).
-#include "railway/sim.h"
+#include "railway/state/sim.h"
 #include "railway/step.h"
-#include "railway/topology.h"
+#include "railway/section/topology.h"
 #include "test_section.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 #include "console/console_controls.h"
 
-#include "railway/console_press.h"
+#include "railway/interlocking/console_press.h"
 #include "railway/step.h"
 
 #include <QAction>

@@ -4,7 +4,7 @@
 // start-up; Enter, Esc and the close box all close it, and its hiding
 // checks the day, sets the date, draws the empty executed graph for it and
 // starts the clock at 00:00:00.0.
-#include "railway/sim.h"
+#include "railway/state/sim.h"
 
 #include <QDialog>
 

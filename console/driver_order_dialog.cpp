@@ -2,7 +2,7 @@
 
 #include "console/console_controls.h"
 #include "console/fonts.h"
-#include "railway/texts.h"
+#include "railway/common/texts.h"
 
 #include <QComboBox>
 #include <QShowEvent>

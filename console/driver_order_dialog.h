@@ -4,8 +4,8 @@
 // the order to a passenger train's driver that moves the technical stop to
 // a station further on; the shunting engines near the station are listed
 // for an order that has no effect.  Modeless and on top; its station is Tag.
-#include "railway/driver_order.h"
-#include "railway/sim.h"
+#include "railway/stations/driver_order.h"
+#include "railway/state/sim.h"
 
 #include <QWidget>
 

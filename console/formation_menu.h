@@ -4,7 +4,7 @@
 // commands each, every one a formation with its fixed arguments; and the
 // destination dialog "Станция назначения" that a formation at Сургут asks.
 #include "console/main_window.h"
-#include "railway/formation.h"
+#include "railway/traffic/formation.h"
 
 #include <QDialog>
 

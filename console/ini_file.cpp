@@ -1,7 +1,7 @@
 #include "console/ini_file.h"
 
-#include "railway/files.h"
-#include "railway/save.h"
+#include "railway/common/files.h"
+#include "railway/savefile/save.h"
 
 #include <climits>
 

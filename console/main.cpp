@@ -14,9 +14,9 @@
 #include "console/startup.h"
 #include "console/task_dialog.h"
 #include "railway/load.h"
-#include "railway/messages.h"
-#include "railway/save.h"
-#include "railway/sim.h"
+#include "railway/state/messages.h"
+#include "railway/savefile/save.h"
+#include "railway/state/sim.h"
 #include "railway/step.h"
 
 #include <QStandardPaths>

@@ -5,10 +5,10 @@
 #include "console/fonts.h"
 #include "console/formation_menu.h"
 #include "console/qt_dialogs.h"
-#include "railway/atlas.h"
-#include "railway/indication.h"
-#include "railway/scheme_build.h"
-#include "railway/save.h"
+#include "railway/scheme/atlas.h"
+#include "railway/interlocking/indication.h"
+#include "railway/scheme/scheme_build.h"
+#include "railway/savefile/save.h"
 #include "railway/step.h"
 
 #include <QAction>

@@ -6,9 +6,9 @@
 #include "console/platform.h"
 #include "console/raster_view.h"
 #include "console/window_layout.h"
-#include "railway/clock.h"
-#include "railway/sim.h"
-#include "railway/train_graphs.h"
+#include "railway/state/clock.h"
+#include "railway/state/sim.h"
+#include "railway/state/train_graphs.h"
 
 #include <QMainWindow>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "console/platform.h"
 
-#include "railway/files.h"
+#include "railway/common/files.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 // The console's platform layer: the Qt side of the railway library's sound
 // and tick-counter interfaces, and the screen query the main window is laid
 // out by (monitors and the frame metrics of a bordered window).
-#include "railway/services.h"
+#include "railway/common/services.h"
 
 #include <QElapsedTimer>
 #include <QSize>

@@ -1,6 +1,6 @@
 #include "console/qt_dialogs.h"
 
-#include "railway/sim.h"
+#include "railway/state/sim.h"
 #include "railway/step.h"
 
 #include <QAbstractButton>

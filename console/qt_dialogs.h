@@ -15,7 +15,7 @@
 // either: the section stays held until the holding box is answered.  Once
 // the last holding box is answered the steps go on at the pace they had,
 // and the time the box held them is not made up.
-#include "railway/services.h"
+#include "railway/common/services.h"
 
 #include <QMessageBox>
 

@@ -3,7 +3,7 @@
 // clock picture) as an indexed image whose colour table is the raster's
 // palette.  Only what changed in the raster since the last look is copied
 // and repainted, so the lamps of a large scheme cost little.
-#include "railway/raster.h"
+#include "railway/common/raster.h"
 
 #include <QImage>
 #include <QWidget>

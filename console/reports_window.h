@@ -3,7 +3,7 @@
 // (the trains, the approaches, the running calendars), sized for its lines
 // and centred on the screen; the simulation runs on while it is shown.
 #include "console/platform.h"
-#include "railway/reports.h"
+#include "railway/stations/reports.h"
 
 #include <QWidget>
 

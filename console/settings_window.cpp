@@ -4,11 +4,11 @@
 #include "console/fonts.h"
 #include "console/ini_file.h"
 #include "console/platform.h"
-#include "railway/files.h"
-#include "railway/indication.h"
-#include "railway/save.h"
-#include "railway/scheme_build.h"
-#include "railway/scheme_palette.h"
+#include "railway/common/files.h"
+#include "railway/interlocking/indication.h"
+#include "railway/savefile/save.h"
+#include "railway/scheme/scheme_build.h"
+#include "railway/scheme/scheme_palette.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -9,7 +9,7 @@
 // out the main window; the file is written only when the window closes.
 #include "console/ini_file.h"
 #include "console/main_window.h"
-#include "railway/sim.h"
+#include "railway/state/sim.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #include "console/startup.h"
 
-#include "railway/files.h"
+#include "railway/common/files.h"
 
 #include <QWidget>
 

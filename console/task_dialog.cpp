@@ -3,8 +3,8 @@
 #include "console/console_controls.h"
 #include "console/fonts.h"
 #include "console/main_window.h"
-#include "railway/rounding.h"
-#include "railway/task_checks.h"
+#include "railway/common/rounding.h"
+#include "railway/stations/task_checks.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -7,13 +7,13 @@
 // up for that station and shows it.
 //
 // The window only collects the choice: the checks and the storing of a
-// task are the railway library's (railway/task_dialog.h,
-// railway/task_checks.h).  It is modeless and always on top, created once
+// task are the railway library's (railway/stations/task_dialog.h,
+// railway/stations/task_checks.h).  It is modeless and always on top, created once
 // and kept; every dispatcher's message closes it.
 #include "console/platform.h"
-#include "railway/dispatcher.h"
-#include "railway/sim.h"
-#include "railway/task_dialog.h"
+#include "railway/stations/dispatcher.h"
+#include "railway/state/sim.h"
+#include "railway/stations/task_dialog.h"
 
 #include <QDialog>
 #include <QPointer>

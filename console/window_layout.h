@@ -3,7 +3,7 @@
 // monitors, where its console buttons stand, and which station a click on
 // the scheme falls on.  Plain computations, so that every case can be
 // checked without a display.
-#include "railway/data_file.h"
+#include "railway/model/data_file.h"
 
 #include <QPoint>
 #include <QRect>

@@ -1,7 +1,7 @@
 // The 4-bit and 1-bit bitmap readers on arbitrary bytes: they must refuse
 // or read, never crash; what they read must survive a write and a second
 // read unchanged.
-#include "railway/bmp4.h"
+#include "railway/scheme/bmp4.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,10 +1,10 @@
 // Reads arbitrary bytes as data.dat and, when they read without error,
 // builds the model from them.  Nothing may crash, hang or read outside the
 // values; the only fault allowed to leave the reader is DataFault.
-#include "railway/data_checks.h"
-#include "railway/data_reader.h"
-#include "railway/model_build.h"
-#include "railway/texts.h"
+#include "railway/section/data_checks.h"
+#include "railway/section/data_reader.h"
+#include "railway/section/model_build.h"
+#include "railway/common/texts.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,8 +3,8 @@
 // first 25 the block starts, the rest the values of the file.  Nothing may
 // crash, and the lists and messages must not depend on the words past the
 // last value (built with zeros there and again with FFFFh, they agree).
-#include "railway/model_build.h"
-#include "railway/model_digest.h"
+#include "railway/section/model_build.h"
+#include "railway/model/model_digest.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -10,7 +10,7 @@
 // or direction within what the section allows causes as a driver's fault
 // would), is a finding.
 #include "railway/load.h"
-#include "railway/save.h"
+#include "railway/savefile/save.h"
 #include "railway/step.h"
 
 #include <cstddef>

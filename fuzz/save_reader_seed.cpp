@@ -8,7 +8,7 @@
 // Usage: save_reader_seed <folder of data.dat> <output folder>.
 #include "railway/builtin_routes.h"
 #include "railway/load.h"
-#include "railway/save.h"
+#include "railway/savefile/save.h"
 #include "railway/step.h"
 
 #include <cstdio>

@@ -3,8 +3,8 @@
 // starts, the rest the values of the file.  Nothing may crash or hang, and
 // no answer may depend on the words past the last value (run with zeros
 // there and again with FFFFh, the answers agree).
-#include "railway/plan.h"
-#include "railway/timetable.h"
+#include "railway/timetable/plan.h"
+#include "railway/timetable/timetable.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,10 +1,10 @@
 #include "graphs/form_gdp.h"
 
 #include "graphs/picture16.h"
-#include "railway/bmp4.h"
-#include "railway/files.h"
-#include "railway/graph_files.h"
-#include "railway/normative_threads.h"
+#include "railway/scheme/bmp4.h"
+#include "railway/common/files.h"
+#include "railway/sheets/graph_files.h"
+#include "railway/sheets/normative_threads.h"
 
 namespace graphs {
 

@@ -6,7 +6,7 @@
 #include "graphs/form_gid.h"
 #include "graphs/holst_qt.h"
 #include "graphs/okno_grafika.h"
-#include "railway/graph_files.h"
+#include "railway/sheets/graph_files.h"
 
 #include <QImage>
 

@@ -1,11 +1,11 @@
 #include "graphs/form_gid.h"
 
 #include "graphs/picture16.h"
-#include "railway/bmp4.h"
-#include "railway/graph_files.h"
-#include "railway/normative_threads.h"
-#include "railway/save.h"
-#include "railway/train_threads.h"
+#include "railway/scheme/bmp4.h"
+#include "railway/sheets/graph_files.h"
+#include "railway/sheets/normative_threads.h"
+#include "railway/savefile/save.h"
+#include "railway/sheets/train_threads.h"
 
 #include <QPainter>
 

@@ -7,8 +7,8 @@
 // each simulated midnight.
 #include "graphs/holst_qt.h"
 #include "graphs/okno_grafika.h"
-#include "railway/graph_files.h"
-#include "railway/graph_sheet.h"
+#include "railway/sheets/graph_files.h"
+#include "railway/sheets/graph_sheet.h"
 
 #include <QImage>
 

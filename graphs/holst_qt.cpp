@@ -2,7 +2,7 @@
 
 #include "console/fonts.h"
 #include "graphs/picture16.h"
-#include "railway/rounding.h"
+#include "railway/common/rounding.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 // RGB32 picture with antialiasing off, so that every pixel is one of the 16
 // standard colours (graphs/picture16.h converts such pictures to and from
 // the palette rasters of the bitmap files).
-#include "railway/graph_canvas.h"
-#include "railway/raster.h"
+#include "railway/sheets/graph_canvas.h"
+#include "railway/common/raster.h"
 
 #include <QFont>
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
 #include "graphs/okno_grafika.h"
 
-#include "railway/rounding.h"
+#include "railway/common/rounding.h"
 
 #include <QApplication>
 #include <QCursor>

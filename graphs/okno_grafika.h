@@ -4,8 +4,8 @@
 // with the dotted time line over it; scrolling by the keys, the wheel and
 // dragging; the hint that comes up where the mouse rests; and the exclusion
 // of the other graph windows when one becomes active.
-#include "railway/graph_sheet.h"
-#include "railway/sim.h"
+#include "railway/sheets/graph_sheet.h"
+#include "railway/state/sim.h"
 
 #include <QImage>
 #include <QPoint>

@@ -1,7 +1,7 @@
 #include "graphs/picture16.h"
 
-#include "railway/bmp4.h"
-#include "railway/graph_canvas.h"
+#include "railway/scheme/bmp4.h"
+#include "railway/sheets/graph_canvas.h"
 
 #include <QFile>
 #include <QFontMetrics>

@@ -2,7 +2,7 @@
 // The graph pictures: drawn on RGB32 images in the 16 standard colours of
 // the platform, kept on disk as 4-bit bitmap files whose palette holds those
 // colours.  The conversions map each colour to its palette index exactly.
-#include "railway/raster.h"
+#include "railway/common/raster.h"
 
 #include <QColor>
 #include <QFont>

@@ -2,12 +2,12 @@
 
 #include "console/fonts.h"
 #include "graphs/picture16.h"
-#include "railway/bmp4.h"
-#include "railway/files.h"
-#include "railway/graph_files.h"
-#include "railway/lookups.h"
-#include "railway/rounding.h"
-#include "railway/texts.h"
+#include "railway/scheme/bmp4.h"
+#include "railway/common/files.h"
+#include "railway/sheets/graph_files.h"
+#include "railway/section/lookups.h"
+#include "railway/common/rounding.h"
+#include "railway/common/texts.h"
 
 #include <QAction>
 #include <QEvent>

@@ -12,8 +12,8 @@
 // lines x = 30 + 60i from 110k - 70, the signal pixel at 110k + 13.  The
 // header row (y 0..19) holds the minute labels.
 #include "graphs/picture16.h"
-#include "railway/sim.h"
-#include "railway/train_graphs.h"
+#include "railway/state/sim.h"
+#include "railway/state/train_graphs.h"
 
 #include <QFont>
 #include <QImage>

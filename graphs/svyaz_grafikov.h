@@ -5,7 +5,7 @@
 // and the picture files written with the state.
 #include "graphs/form_gdp.h"
 #include "graphs/form_gid.h"
-#include "railway/train_graphs.h"
+#include "railway/state/train_graphs.h"
 
 #include <initializer_list>
 #include <optional>

@@ -24,7 +24,7 @@
 #include "console/platform.h"
 #include "console/qt_dialogs.h"
 #include "railway/load.h"
-#include "railway/sim.h"
+#include "railway/state/sim.h"
 #include "railway/step.h"
 
 #include <QAbstractButton>

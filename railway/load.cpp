@@ -1,9 +1,9 @@
 #include "railway/load.h"
 
-#include "railway/data_reader.h"
-#include "railway/files.h"
-#include "railway/model_build.h"
-#include "railway/scheme_build.h"
+#include "railway/section/data_reader.h"
+#include "railway/common/files.h"
+#include "railway/section/model_build.h"
+#include "railway/scheme/scheme_build.h"
 
 #include <exception>
 #include <filesystem>

@@ -1,8 +1,8 @@
 #pragma once
 // Loading a section: read data.dat and build the model, as start-up does.
-#include "railway/no_qt.h"
+#include "railway/common/no_qt.h"
 
-#include "railway/sim.h"
+#include "railway/state/sim.h"
 
 #include <string>
 #include <string_view>

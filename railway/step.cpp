@@ -1,14 +1,14 @@
 #include "railway/step.h"
 
-#include "railway/avto_dsp.h"
-#include "railway/dispatcher.h"
-#include "railway/indication.h"
-#include "railway/movement.h"
-#include "railway/plan.h"
-#include "railway/queues.h"
-#include "railway/save.h"
-#include "railway/interlocking.h"
-#include "railway/terminals.h"
+#include "railway/stations/avto_dsp.h"
+#include "railway/stations/dispatcher.h"
+#include "railway/interlocking/indication.h"
+#include "railway/trains/movement.h"
+#include "railway/timetable/plan.h"
+#include "railway/traffic/queues.h"
+#include "railway/savefile/save.h"
+#include "railway/interlocking/interlocking.h"
+#include "railway/stations/terminals.h"
 
 namespace railway {
 

@@ -4,9 +4,9 @@
 // driver runs passes against the real-time tick counter at the chosen
 // speed-up.  The pace controls (faster, real speed, back to the remembered
 // speed, pause) live here too, so that the console only calls them.
-#include "railway/no_qt.h"
+#include "railway/common/no_qt.h"
 
-#include "railway/sim.h"
+#include "railway/state/sim.h"
 
 namespace railway {
 

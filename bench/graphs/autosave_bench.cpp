@@ -10,8 +10,8 @@
 #include "graphs/form_gid.h"
 #include "graphs/svyaz_grafikov.h"
 #include "railway/load.h"
-#include "railway/save.h"
-#include "railway/sim.h"
+#include "railway/savefile/save.h"
+#include "railway/state/sim.h"
 #include "railway/step.h"
 
 #include <benchmark/benchmark.h>

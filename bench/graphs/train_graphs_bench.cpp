@@ -12,7 +12,7 @@
 #include "graphs/form_gdp.h"
 #include "graphs/form_gid.h"
 #include "graphs/svyaz_grafikov.h"
-#include "railway/sim.h"
+#include "railway/state/sim.h"
 #include "railway/step.h"
 
 #include <benchmark/benchmark.h>

@@ -5,8 +5,8 @@
 #include "console/console_controls.h"
 #include "console/main_window.h"
 #include "console_fixture.h"
-#include "railway/bmp4.h"
-#include "railway/scheme_palette.h"
+#include "railway/scheme/bmp4.h"
+#include "railway/scheme/scheme_palette.h"
 #include "railway/step.h"
 #include "railway/test_section.h"
 

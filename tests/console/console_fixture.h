@@ -4,7 +4,7 @@
 // built on it, the window shown and active, and the clock running.
 #include "console/main_window.h"
 #include "console/platform.h"
-#include "railway/bmp4.h"
+#include "railway/scheme/bmp4.h"
 #include "railway/builtin_fixture.h"
 #include "railway/step.h"
 #include "railway/test_section.h"

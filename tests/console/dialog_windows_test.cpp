@@ -14,7 +14,7 @@
 #include "console/reports_window.h"
 #include "console/task_dialog.h"
 #include "console_fixture.h"
-#include "railway/dispatcher.h"
+#include "railway/stations/dispatcher.h"
 #include "railway/step.h"
 
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include "console/main_window.h"
 #include "console/okna.h"
 #include "console_fixture.h"
-#include "railway/bmp4.h"
+#include "railway/scheme/bmp4.h"
 #include "railway/load.h"
 #include "railway/step.h"
 

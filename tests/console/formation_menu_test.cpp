@@ -4,9 +4,9 @@
 #include "console/formation_menu.h"
 #include "console/main_window.h"
 #include "console_fixture.h"
-#include "railway/bmp4.h"
+#include "railway/scheme/bmp4.h"
 #include "railway/load.h"
-#include "railway/lookups.h"
+#include "railway/section/lookups.h"
 #include "railway/step.h"
 
 #include <QApplication>

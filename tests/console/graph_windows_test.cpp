@@ -6,8 +6,8 @@
 #include "console/console_controls.h"
 #include "console/graph_windows.h"
 #include "console/main_window.h"
-#include "railway/bmp4.h"
-#include "railway/clock.h"
+#include "railway/scheme/bmp4.h"
+#include "railway/state/clock.h"
 #include "railway/step.h"
 #include "railway/test_section.h"
 

@@ -1,7 +1,7 @@
 // The main window on the offscreen platform: layout for one and two
 // monitors, the automatic menu, scrolling and the scheme clicks.
 #include "console/main_window.h"
-#include "railway/scheme_palette.h"
+#include "railway/scheme/scheme_palette.h"
 #include "railway/step.h"
 #include "window_fixture.h"
 

@@ -3,13 +3,13 @@
 #include "console/qt_dialogs.h"
 
 #include "console_fixture.h"
-#include "railway/dispatcher.h"
-#include "railway/messages.h"
-#include "railway/queues.h"
+#include "railway/stations/dispatcher.h"
+#include "railway/state/messages.h"
+#include "railway/traffic/queues.h"
 #include "railway/step.h"
 #include "railway/test_section.h"
-#include "railway/texts.h"
-#include "railway/train_graphs.h"
+#include "railway/common/texts.h"
+#include "railway/state/train_graphs.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "console/console_controls.h"
 #include "console/main_window.h"
 #include "console_fixture.h"
-#include "railway/console_press.h"
+#include "railway/interlocking/console_press.h"
 
 #include <QAction>
 #include <QCloseEvent>

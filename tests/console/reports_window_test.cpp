@@ -6,7 +6,7 @@
 #include "console/main_window.h"
 #include "console/okna.h"
 #include "console_fixture.h"
-#include "railway/bmp4.h"
+#include "railway/scheme/bmp4.h"
 #include "railway/step.h"
 #include "railway/test_section.h"
 

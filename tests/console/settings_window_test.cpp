@@ -8,9 +8,9 @@
 
 #include "console/console_controls.h"
 #include "console/ini_file.h"
-#include "railway/bmp4.h"
-#include "railway/save.h"
-#include "railway/scheme_palette.h"
+#include "railway/scheme/bmp4.h"
+#include "railway/savefile/save.h"
+#include "railway/scheme/scheme_palette.h"
 #include "railway/step.h"
 #include "railway/temp_files.h"
 #include "railway/test_section.h"

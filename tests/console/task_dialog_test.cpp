@@ -7,9 +7,9 @@
 
 #include "console/console_controls.h"
 #include "console/main_window.h"
-#include "railway/bmp4.h"
+#include "railway/scheme/bmp4.h"
 #include "railway/step.h"
-#include "railway/task_checks.h"
+#include "railway/stations/task_checks.h"
 
 #include "console_fixture.h"
 

@@ -1,9 +1,9 @@
 // The main window on the small test section with its panel bitmap: the
 // real scheme, clicks on its stations and the release of the highlight.
 #include "console/main_window.h"
-#include "railway/bmp4.h"
-#include "railway/indication.h"
-#include "railway/scheme_palette.h"
+#include "railway/scheme/bmp4.h"
+#include "railway/interlocking/indication.h"
+#include "railway/scheme/scheme_palette.h"
 #include "railway/test_section.h"
 
 #include <QTest>

@@ -2,7 +2,7 @@
 // Small layout blocks for the main window tests: scheme views of
 // [Data_Graph_Vid] and station fragments of [Data_Graph_Fragm], written
 // straight into the word array.
-#include "railway/data_file.h"
+#include "railway/model/data_file.h"
 
 #include <cstdint>
 #include <vector>

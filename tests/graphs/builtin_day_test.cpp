@@ -8,12 +8,12 @@
 // when it did.
 #include "graph_fixture.h"
 
-#include "railway/clock.h"
-#include "railway/graph_sheet.h"
+#include "railway/state/clock.h"
+#include "railway/sheets/graph_sheet.h"
 #include "railway/load.h"
 #include "railway/step.h"
-#include "railway/topology.h"
-#include "railway/train_threads.h"
+#include "railway/section/topology.h"
+#include "railway/sheets/train_threads.h"
 
 #include "scripted_dispatcher.h"
 #include "train_fixture.h"

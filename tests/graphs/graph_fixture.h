@@ -8,7 +8,7 @@
 #include "graphs/holst_qt.h"
 #include "graphs/picture16.h"
 #include "graphs/svyaz_grafikov.h"
-#include "railway/sim.h"
+#include "railway/state/sim.h"
 
 #include "temp_files.h"
 #include "test_section.h"

@@ -10,14 +10,14 @@
 #include "graphs/picture16.h"
 #include "graphs/speed_charts.h"
 
-#include "railway/bmp4.h"
-#include "railway/clock.h"
-#include "railway/graph_files.h"
-#include "railway/graph_sheet.h"
-#include "railway/save.h"
-#include "railway/rounding.h"
+#include "railway/scheme/bmp4.h"
+#include "railway/state/clock.h"
+#include "railway/sheets/graph_files.h"
+#include "railway/sheets/graph_sheet.h"
+#include "railway/savefile/save.h"
+#include "railway/common/rounding.h"
 #include "railway/step.h"
-#include "railway/timetable.h"
+#include "railway/timetable/timetable.h"
 
 #include <QApplication>
 #include <QLabel>

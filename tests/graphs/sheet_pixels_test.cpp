@@ -5,11 +5,11 @@
 // part of the sheet at midnight and at 03:00.
 #include "graph_fixture.h"
 
-#include "railway/graph_sheet.h"
+#include "railway/sheets/graph_sheet.h"
 #include "railway/load.h"
-#include "railway/rounding.h"
-#include "railway/texts.h"
-#include "railway/track_names.h"
+#include "railway/common/rounding.h"
+#include "railway/common/texts.h"
+#include "railway/section/track_names.h"
 
 #include <gtest/gtest.h>
 

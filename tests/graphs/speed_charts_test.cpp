@@ -5,10 +5,10 @@
 // ones) at coordinates computed from the same font metrics.
 #include "graphs/picture16.h"
 #include "graphs/speed_charts.h"
-#include "railway/bmp4.h"
-#include "railway/clock.h"
-#include "railway/files.h"
-#include "railway/rounding.h"
+#include "railway/scheme/bmp4.h"
+#include "railway/state/clock.h"
+#include "railway/common/files.h"
+#include "railway/common/rounding.h"
 #include "railway/step.h"
 
 #include "railway/test_section.h"

@@ -7,9 +7,9 @@
 // 255); station 3 tracks I, 2 at 345 and 356 (345 to 367).
 #include "graph_fixture.h"
 
-#include "railway/clock.h"
-#include "railway/graph_sheet.h"
-#include "railway/train_threads.h"
+#include "railway/state/clock.h"
+#include "railway/sheets/graph_sheet.h"
+#include "railway/sheets/train_threads.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 // horizontal on its track's row, and the arrival on station 3's track.
 #include "graph_fixture.h"
 
-#include "railway/clock.h"
-#include "railway/graph_sheet.h"
-#include "railway/interlocking.h"
+#include "railway/state/clock.h"
+#include "railway/sheets/graph_sheet.h"
+#include "railway/interlocking/interlocking.h"
 #include "railway/step.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "railway/load.h"
 #include "railway/step.h"
-#include "railway/topology.h"
+#include "railway/section/topology.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -3,9 +3,9 @@
 // loaded into a simulation of a test's own, and the small pieces its tests
 // share: a dialog sink that can change the line while its box is open,
 // trains placed by hand on its sections, throat tasks given by hand.
-#include "railway/formation.h"
-#include "railway/services.h"
-#include "railway/sim.h"
+#include "railway/traffic/formation.h"
+#include "railway/common/services.h"
+#include "railway/state/sim.h"
 
 #include "train_fixture.h"
 

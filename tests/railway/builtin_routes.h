@@ -4,8 +4,8 @@
 // route once its 15 s have passed) and a reception entered at Н-Вартовск II
 // a step before the state is taken (a pending command).  Used by the save
 // tests and by the seeds of the save reader's fuzz target.
-#include "railway/interlocking.h"
-#include "railway/sim.h"
+#include "railway/interlocking/interlocking.h"
+#include "railway/state/sim.h"
 #include "railway/step.h"
 
 namespace railway::testing {

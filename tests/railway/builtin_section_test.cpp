@@ -4,17 +4,17 @@
 // with the topology look-ups: no dead end inside the section, every
 // transition leads back, every kilometre point adds up exactly, every route
 // record walks to its end.
-#include "railway/data_file.h"
-#include "railway/indication.h"
-#include "railway/interlocking.h"
+#include "railway/model/data_file.h"
+#include "railway/interlocking/indication.h"
+#include "railway/interlocking/interlocking.h"
 #include "railway/load.h"
-#include "railway/plan.h"
-#include "railway/sim.h"
-#include "railway/atlas.h"
-#include "railway/scheme_build.h"
-#include "railway/scheme_palette.h"
-#include "railway/topology.h"
-#include "railway/track_names.h"
+#include "railway/timetable/plan.h"
+#include "railway/state/sim.h"
+#include "railway/scheme/atlas.h"
+#include "railway/scheme/scheme_build.h"
+#include "railway/scheme/scheme_palette.h"
+#include "railway/section/topology.h"
+#include "railway/section/track_names.h"
 
 #include "builtin_ways.h"
 
@@ -901,8 +901,8 @@ TEST_F(BuiltinSection, QueuesAreOfTheirKind) {
 }  // namespace
 }  // namespace railway
 
-#include "railway/indication.h"
-#include "railway/interlocking.h"
+#include "railway/interlocking/indication.h"
+#include "railway/interlocking/interlocking.h"
 #include "railway/step.h"
 
 namespace railway {
@@ -1134,10 +1134,10 @@ TEST_F(BuiltinSection, EveryLampHasOneUse) {
 }  // namespace
 }  // namespace railway
 
-#include "railway/clock.h"
-#include "railway/plan.h"
-#include "railway/timetable.h"
-#include "railway/train_kind.h"
+#include "railway/state/clock.h"
+#include "railway/timetable/plan.h"
+#include "railway/timetable/timetable.h"
+#include "railway/model/train_kind.h"
 
 #include "train_fixture.h"
 
@@ -1610,7 +1610,7 @@ TEST(BuiltinSectionRun, KeypadDeparturesAtTheStaffedStations) {
 }  // namespace
 }  // namespace railway
 
-#include "railway/task_dialog.h"
+#include "railway/stations/task_dialog.h"
 
 namespace railway {
 namespace {
@@ -1686,9 +1686,9 @@ TEST(BuiltinSectionRun, EveryReceptionTheDialogOffersAtNizhnevartovskEndsOnItsTr
 }  // namespace
 }  // namespace railway
 
-#include "railway/graph_sheet.h"
-#include "railway/normative_threads.h"
-#include "railway/raster.h"
+#include "railway/sheets/graph_sheet.h"
+#include "railway/sheets/normative_threads.h"
+#include "railway/common/raster.h"
 
 #include "graph_canvas_fixture.h"
 

@@ -1,7 +1,7 @@
 #include "builtin_ways.h"
 
-#include "railway/topology.h"
-#include "railway/track_names.h"
+#include "railway/section/topology.h"
+#include "railway/section/track_names.h"
 
 #include <algorithm>
 

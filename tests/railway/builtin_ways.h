@@ -5,7 +5,7 @@
 // of every joint between two sections reached from Сургут's tracks.  Used
 // by the built-in section's consistency tests and by the checker of long
 // runs on it.
-#include "railway/sim.h"
+#include "railway/state/sim.h"
 
 #include <map>
 #include <set>

@@ -1,6 +1,6 @@
 #pragma once
 // A data file laid out by hand for the tests that need only a few blocks.
-#include "railway/data_file.h"
+#include "railway/model/data_file.h"
 
 #include <array>
 #include <cstddef>

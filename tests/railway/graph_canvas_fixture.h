@@ -4,8 +4,8 @@
 // text, number and line with the pen and font it was drawn with.  Every
 // character is 7 px wide (less a font's closer setting) and a text 13 px
 // high; the number font's characters are 7 px wide too.
-#include "railway/graph_canvas.h"
-#include "railway/raster.h"
+#include "railway/sheets/graph_canvas.h"
+#include "railway/common/raster.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 #pragma once
 // Small hand-made models for the lamp and stretch tests: data blocks placed
 // into Mas_Data by hand, a lamp table and a scheme raster of background.
-#include "railway/indication.h"
-#include "railway/sim.h"
+#include "railway/interlocking/indication.h"
+#include "railway/state/sim.h"
 
 #include <cstdint>
 #include <initializer_list>

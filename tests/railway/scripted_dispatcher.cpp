@@ -1,17 +1,17 @@
 #include "scripted_dispatcher.h"
 
-#include "railway/automation.h"
-#include "railway/console_press.h"
-#include "railway/indication.h"
-#include "railway/interlocking.h"
-#include "railway/lookups.h"
-#include "railway/queues.h"
+#include "railway/stations/automation.h"
+#include "railway/interlocking/console_press.h"
+#include "railway/interlocking/indication.h"
+#include "railway/interlocking/interlocking.h"
+#include "railway/section/lookups.h"
+#include "railway/traffic/queues.h"
 #include "railway/step.h"
-#include "railway/task_checks.h"
-#include "railway/task_dialog.h"
-#include "railway/timetable.h"
-#include "railway/topology.h"
-#include "railway/track_names.h"
+#include "railway/stations/task_checks.h"
+#include "railway/stations/task_dialog.h"
+#include "railway/timetable/timetable.h"
+#include "railway/section/topology.h"
+#include "railway/section/track_names.h"
 
 #include <algorithm>
 #include <initializer_list>

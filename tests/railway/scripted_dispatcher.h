@@ -24,9 +24,9 @@
 // destination), the longest time a train stood still beyond its required
 // stop, every box the program showed, and an account of every simulated
 // day.
-#include "railway/services.h"
-#include "railway/sim.h"
-#include "railway/train_graphs.h"
+#include "railway/common/services.h"
+#include "railway/state/sim.h"
+#include "railway/state/train_graphs.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The scripted dispatcher of the section runs, where its own decisions
 // keep a run from going on.
 #include "railway/step.h"
-#include "railway/task_checks.h"
+#include "railway/stations/task_checks.h"
 
 #include "builtin_fixture.h"
 #include "scripted_dispatcher.h"

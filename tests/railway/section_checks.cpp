@@ -3,8 +3,8 @@
 #include "builtin_ways.h"
 
 #include "railway/load.h"
-#include "railway/model.h"
-#include "railway/topology.h"
+#include "railway/model/model.h"
+#include "railway/section/topology.h"
 
 #include <algorithm>
 #include <set>

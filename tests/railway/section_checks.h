@@ -15,7 +15,7 @@
 // - no switch turns under a record: a record that lay on one of the
 //   switch's own sections at the last check and lies there still has seen
 //   no change of its position (exact when checked after every step).
-#include "railway/sim.h"
+#include "railway/state/sim.h"
 
 #include <map>
 #include <set>

@@ -9,13 +9,13 @@
 // MOLK_SECTION_SEEDS runs them with other seeds instead ("2-21" or
 // "3,7,11"); MOLK_SECTION_DAYS sets the days of the runs of several days
 // (3 unless given); MOLK_SECTION_FORMIR=0 switches random formation off.
-#include "railway/dynamics.h"
+#include "railway/trains/dynamics.h"
 #include "railway/load.h"
-#include "railway/plan.h"
-#include "railway/save.h"
-#include "railway/sim.h"
+#include "railway/timetable/plan.h"
+#include "railway/savefile/save.h"
+#include "railway/state/sim.h"
 #include "railway/step.h"
-#include "railway/topology.h"
+#include "railway/section/topology.h"
 
 #include "builtin_fixture.h"
 #include "scripted_dispatcher.h"

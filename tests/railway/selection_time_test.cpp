@@ -2,8 +2,8 @@
 // at every pace: 200 due steps of the step driver (each stands for 100 ms
 // of real time), however many passes the speed-up repeats in each; it holds
 // while paused; and a save keeps the time it has left to the tenth.
-#include "railway/interlocking.h"
-#include "railway/save.h"
+#include "railway/interlocking/interlocking.h"
+#include "railway/savefile/save.h"
 #include "railway/step.h"
 
 #include "test_section.h"

@@ -2,7 +2,7 @@
 // A text of every field of the state that the save file holds, read from
 // the model's own records (not from the save's bytes), for comparing a
 // saved and a restored simulation field by field.
-#include "railway/sim.h"
+#include "railway/state/sim.h"
 
 #include <string>
 

@@ -19,7 +19,7 @@
 // Odd trains (direction 1) run left to right, from station 1 towards
 // station 3; even trains (direction 0) right to left.  Stretch k lies between
 // stations k and k + 1; its first section is at station k.
-#include "railway/sim.h"
+#include "railway/state/sim.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #include "train_fixture.h"
 
-#include "railway/dynamics.h"
-#include "railway/indication.h"
-#include "railway/rounding.h"
-#include "railway/topology.h"
+#include "railway/trains/dynamics.h"
+#include "railway/interlocking/indication.h"
+#include "railway/common/rounding.h"
+#include "railway/section/topology.h"
 
 #include <memory>
 #include <set>

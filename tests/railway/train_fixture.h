@@ -3,8 +3,8 @@
 // on the line the way formation puts one, a recorder of what the step hands
 // to the train graphs, and a checker of the state the step must keep
 // consistent (sections, lengths, positions).
-#include "railway/sim.h"
-#include "railway/train_graphs.h"
+#include "railway/state/sim.h"
+#include "railway/state/train_graphs.h"
 
 #include <cstdint>
 #include <map>

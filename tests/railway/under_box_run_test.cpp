@@ -9,10 +9,10 @@
 // A day with seed 1 runs here.  MOLK_UNDER_BOX_SEEDS ("2-5", "3,7") and
 // MOLK_UNDER_BOX_DAYS run longer ones by hand.
 #include "railway/load.h"
-#include "railway/save.h"
-#include "railway/sim.h"
+#include "railway/savefile/save.h"
+#include "railway/state/sim.h"
 #include "railway/step.h"
-#include "railway/terminals.h"
+#include "railway/stations/terminals.h"
 
 #include "builtin_fixture.h"
 #include "scripted_dispatcher.h"

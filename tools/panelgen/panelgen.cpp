@@ -4,8 +4,8 @@
 // comments; every row as wide as the first.
 //   panelgen [--if-absent] <art.txt> <out.bmp>
 // With --if-absent an existing output file is left as it is.
-#include "railway/bmp4.h"
-#include "railway/scheme_palette.h"
+#include "railway/scheme/bmp4.h"
+#include "railway/scheme/scheme_palette.h"
 
 #include <filesystem>
 #include <fstream>

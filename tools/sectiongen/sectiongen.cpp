@@ -7,10 +7,10 @@
 #include "font.h"
 #include "wav.h"
 
-#include "railway/bmp4.h"
-#include "railway/raster.h"
-#include "railway/scheme_palette.h"
-#include "railway/track_names.h"
+#include "railway/scheme/bmp4.h"
+#include "railway/common/raster.h"
+#include "railway/scheme/scheme_palette.h"
+#include "railway/section/track_names.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,0 +1,16 @@
+#include "railway/model/data_file.h"
+
+namespace railway {
+
+std::string_view BlockName(Block b) {
+    static constexpr std::string_view kNames[kBlockCount] = {
+        "Data_Graph_Fragm",  "Data_Graph_Vid",    "Data_Graph_Peregon", "Data_Graph_Lamp",  "Data_Sekz",
+        "Data_Stanz",        "Data_Gorl_Stanz",   "Data_Put",           "Data_Str",         "Data_Gr_Str",
+        "Data_Mig_Lamp",     "Data_Marsh_P",      "Data_Marsh_M",       "Data_Zakr_Sv",     "Data_Sl_Sekz",
+        "Data_Ost_Lok",      "Data_Prov_Torm",    "Data_Graf_Pass_Ch",  "Data_Graf_Pass_N", "Data_Graf_Gruz_Ch",
+        "Data_Graf_Gruz_N",  "Data_Podhod_Form",  "Data_Num_Poezd",     "Data_Plan_Form",   "Data_Stanz_Name",
+    };
+    return kNames[static_cast<std::size_t>(b)];
+}
+
+}  // namespace railway
