@@ -1,6 +1,6 @@
 #include "railway/state/messages.h"
 
-#include "railway/step.h"
+#include "railway/state/pace.h"
 
 #include <cstdio>
 

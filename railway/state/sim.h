@@ -40,7 +40,7 @@ struct Services {
 };
 
 struct Sim;
-void Pause(Sim& sim);  // railway/step.h
+void Pause(Sim& sim);  // railway/state/pace.h
 class IPlanOcheredi;   // railway/timetable/plan.h
 class IZadanDSP;       // railway/stations/dispatcher.h
 class IFormirovanie;   // railway/traffic/formation.h

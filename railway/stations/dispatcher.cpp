@@ -5,7 +5,7 @@
 #include "railway/section/lookups.h"
 #include "railway/state/messages.h"
 #include "railway/trains/movement.h"
-#include "railway/step.h"
+#include "railway/state/pace.h"
 #include "railway/stations/task_checks.h"
 #include "railway/common/texts.h"
 #include "railway/section/topology.h"

@@ -8,7 +8,6 @@
 #include "railway/state/messages.h"
 #include "railway/timetable/plan.h"
 #include "railway/common/rounding.h"
-#include "railway/step.h"
 #include "railway/section/topology.h"
 #include "railway/model/train_kind.h"
 
