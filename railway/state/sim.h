@@ -42,7 +42,7 @@ struct Services {
 struct Sim;
 void Pause(Sim& sim);  // railway/state/pace.h
 class IPlanOcheredi;   // railway/timetable/plan.h
-class IZadanDSP;       // railway/stations/dispatcher.h
+class IZadanDSP;       // railway/state/messages.h
 class IFormirovanie;   // railway/traffic/formation.h
 // The approach queues' connection for the plan (railway/traffic/queues.cpp).
 std::shared_ptr<IPlanOcheredi> SozdatPlanOcheredi(Sim& sim);

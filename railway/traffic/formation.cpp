@@ -1,7 +1,6 @@
 #include "railway/traffic/formation.h"
 
 #include "railway/stations/automation.h"
-#include "railway/stations/dispatcher.h"
 #include "railway/trains/dynamics.h"
 #include "railway/interlocking/indication.h"
 #include "railway/section/lookups.h"

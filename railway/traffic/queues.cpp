@@ -1,6 +1,6 @@
 #include "railway/traffic/queues.h"
 
-#include "railway/stations/dispatcher.h"
+#include "railway/state/messages.h"
 #include "railway/traffic/formation.h"
 #include "railway/model/model.h"
 #include "railway/timetable/plan.h"
