@@ -1,6 +1,6 @@
 #include "railway/traffic/formation.h"
 
-#include "railway/stations/automation.h"
+#include "railway/traffic/station_tracks.h"
 #include "railway/trains/dynamics.h"
 #include "railway/interlocking/indication.h"
 #include "railway/section/lookups.h"

@@ -1,7 +1,7 @@
 // The routines that serve the built-in section's automation: the order of
 // Ульт-Ягун's tracks, the jam check of the Ингуягун line and the choice of
 // a free receiving track, on the built-in section (build/run/data.dat).
-#include "railway/stations/automation.h"
+#include "railway/traffic/station_tracks.h"
 #include "railway/interlocking/indication.h"
 #include "railway/load.h"
 #include "railway/state/sim.h"

@@ -1,11 +1,10 @@
 // The three routines that serve the built-in section's automation, the
 // task checks and train formation: the order of Ульт-Ягун's tracks, the jam
 // check of the Ингуягун line and the choice of a free receiving track.
-#include "railway/stations/automation.h"
+#include "railway/traffic/station_tracks.h"
 
 #include "railway/section/lookups.h"
 #include "railway/section/track_names.h"
-
 
 namespace railway {
 
