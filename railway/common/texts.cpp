@@ -174,11 +174,6 @@ std::string NameForm(std::string_view name, int form) {
     return form == 3 ? result : WithoutAmpersand(result);
 }
 
-std::string Nazv_Stanz(const DataFile& d, long long s, int form) {
-    if (s < 1 || static_cast<unsigned long long>(s) > d.Mas_Stanz_Name.size()) return {};
-    return NameForm(d.Mas_Stanz_Name[static_cast<std::size_t>(s - 1)], form);
-}
-
 std::string ConvertTipSostav(int code, IDialogs& dialogs) {
     static const char* const kTexts[] = {
         "груженый состав", "порожний состав", "пассажирский", "локомотив",
@@ -252,14 +247,6 @@ TColor Sred_Cvet(TColor c1, TColor c2) {
         result |= static_cast<TColor>(avg) << shift;
     }
     return result;
-}
-
-int Sort_Ocher(const TRec_Poezd& a, const TRec_Poezd& b) {
-    return static_cast<int>(a.Poz_v_Ocheredi) - static_cast<int>(b.Poz_v_Ocheredi);
-}
-
-int Sort_Nom(const TRec_Poezd& a, const TRec_Poezd& b) {
-    return static_cast<int>(a.Nomer) - static_cast<int>(b.Nomer);
 }
 
 }  // namespace railway

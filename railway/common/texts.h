@@ -1,13 +1,11 @@
 #pragma once
 // Small shared routines that turn codes and numbers into the Russian texts
-// of messages, reports and graphs; the station-name forms; two list-sort
-// comparisons and a colour average; and the code page 1251 <-> UTF-8
-// conversion at the edge of the program (the data file's names and the
-// stored files are in code page 1251, the program's strings in UTF-8).
+// of messages, reports and graphs; the station-name forms; a colour
+// average; and the code page 1251 <-> UTF-8 conversion at the edge of the
+// program (the data file's names and the stored files are in code page
+// 1251, the program's strings in UTF-8).
 #include "railway/common/no_qt.h"
 
-#include "railway/model/data_file.h"
-#include "railway/model/model.h"
 #include "railway/common/services.h"
 
 #include <cstdint>
@@ -32,14 +30,11 @@ std::size_t Utf8Prefix(std::string_view utf8, std::size_t n);
 
 // ------------------------------------------------------------ station names
 
-// The name of station s (1-based) in one of its forms:
+// A station's name as written in data.dat (UTF-8) in one of its forms:
 //   0  nominative, "&" removed       1  after "по", "&" removed
 //   2  after "на", "&" removed       3  nominative, "&" kept (graphs)
 // A name "A(x/y/z)B" gives AxB, AyB, AzB, AxB; "A(x/y)B" gives AxB, AB,
-// AyB, AxB; a name without both "(" and ")" is itself in every form.  A
-// station outside the names gives an empty text.
-std::string Nazv_Stanz(const DataFile& d, long long s, int form);
-// The same rule applied to one name as written in data.dat (UTF-8).
+// AyB, AxB; a name without both "(" and ")" is itself in every form.
 std::string NameForm(std::string_view name, int form);
 
 // ------------------------------------------------------------ code texts
@@ -69,9 +64,5 @@ using TColor = std::uint32_t;
 // The per-channel average of two colours, halves to the even neighbour;
 // the fourth byte of the result is 0.
 TColor Sred_Cvet(TColor c1, TColor c2);
-
-// List-sort comparisons: ascending queue position, ascending train number.
-int Sort_Ocher(const TRec_Poezd& a, const TRec_Poezd& b);
-int Sort_Nom(const TRec_Poezd& a, const TRec_Poezd& b);
 
 }  // namespace railway

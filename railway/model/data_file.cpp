@@ -1,5 +1,7 @@
 #include "railway/model/data_file.h"
 
+#include "railway/common/texts.h"
+
 namespace railway {
 
 std::string_view BlockName(Block b) {
@@ -11,6 +13,11 @@ std::string_view BlockName(Block b) {
         "Data_Graf_Gruz_N",  "Data_Podhod_Form",  "Data_Num_Poezd",     "Data_Plan_Form",   "Data_Stanz_Name",
     };
     return kNames[static_cast<std::size_t>(b)];
+}
+
+std::string Nazv_Stanz(const DataFile& d, long long s, int form) {
+    if (s < 1 || static_cast<unsigned long long>(s) > d.Mas_Stanz_Name.size()) return {};
+    return NameForm(d.Mas_Stanz_Name[static_cast<std::size_t>(s - 1)], form);
 }
 
 }  // namespace railway

@@ -65,4 +65,10 @@ struct DataFile {
     std::uint16_t W(Block b, std::size_t k) const { return W(std::size_t{Start(b)} + k); }
 };
 
+// The name of station s (1-based) in one of its forms (0 nominative,
+// 1 after "по", 2 after "на", 3 nominative with "&" kept), by the rule of
+// NameForm (railway/common/texts.h).  A station outside the names gives an
+// empty text.
+std::string Nazv_Stanz(const DataFile& d, long long s, int form);
+
 }  // namespace railway

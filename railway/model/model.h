@@ -314,4 +314,8 @@ struct Model {
     int Tip_Uchastka() const { return Data.Tip_Uchastka; }
 };
 
+// List-sort comparisons: ascending queue position, ascending train number.
+int Sort_Ocher(const TRec_Poezd& a, const TRec_Poezd& b);
+int Sort_Nom(const TRec_Poezd& a, const TRec_Poezd& b);
+
 }  // namespace railway

@@ -1,6 +1,7 @@
 // Text conversions: station-name forms, code texts, time and padding,
 // upper case, colour average, sort comparisons, code page 1251 <-> UTF-8.
 #include "railway/common/texts.h"
+#include "railway/model/model.h"
 
 #include <gtest/gtest.h>
 
