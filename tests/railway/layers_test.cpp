@@ -1,6 +1,7 @@
 // The layers of the railway library: every `#include "railway/..."` of its
 // files names a header of the file's own folder or of a folder below it,
-// and every file lies in one of the library's folders.
+// every file lies in one of the library's folders, and railway/README.md
+// lists the folders in the order the build knows them.
 #include "temp_files.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +142,19 @@ TEST(Layers, FaultsOfASmallLibrary) {
         }
         EXPECT_EQ(Lines(CheckLayers(dir.p, {"low", "high", ""}).faults), Lines(k.faults));
     }
+}
+
+// railway/README.md numbers the folders in the order of the build, the top last.
+TEST(Layers, TheReadmeListsTheFoldersInTheirOrder) {
+    std::ifstream in(fs::path(MOLK_SOURCE_DIR) / "railway" / "README.md");
+    ASSERT_TRUE(in) << "railway/README.md";
+    static const std::regex item(R"(^\d+\. `([a-z]*)/`)");
+    std::vector<std::string> listed;
+    for (std::string line; std::getline(in, line);) {
+        std::smatch m;
+        if (std::regex_search(line, m, item)) listed.push_back(m[1].str() == "railway" ? "" : m[1].str());
+    }
+    EXPECT_EQ(listed, LayerOrder());
 }
 
 }  // namespace
