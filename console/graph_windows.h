@@ -7,7 +7,7 @@
 #include "console/main_window.h"
 #include "graphs/form_gdp.h"
 #include "graphs/form_gid.h"
-#include "graphs/svyaz_grafikov.h"
+#include "graphs/graphs_connection.h"
 
 #include <filesystem>
 #include <memory>

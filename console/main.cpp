@@ -7,7 +7,7 @@
 #include "console/formation_menu.h"
 #include "console/graph_windows.h"
 #include "console/main_window.h"
-#include "console/okna.h"
+#include "console/joined_windows.h"
 #include "console/platform.h"
 #include "console/qt_dialogs.h"
 #include "console/settings_window.h"

@@ -4,8 +4,8 @@
 // "GDP.bmp" as its cache, with the time line; it scrolls in step with the
 // executed graph.
 #include "graphs/form_gid.h"
-#include "graphs/holst_qt.h"
-#include "graphs/okno_grafika.h"
+#include "graphs/qt_canvas.h"
+#include "graphs/graph_window.h"
 #include "railway/sheets/graph_files.h"
 
 #include <QImage>

@@ -5,8 +5,8 @@
 // the right button), the time line, and its picture files: "GID.bmp" with
 // every save of the state, "PGD.bmp" (the layer) at exit, a daily copy at
 // each simulated midnight.
-#include "graphs/holst_qt.h"
-#include "graphs/okno_grafika.h"
+#include "graphs/qt_canvas.h"
+#include "graphs/graph_window.h"
 #include "railway/sheets/graph_files.h"
 #include "railway/sheets/graph_sheet.h"
 

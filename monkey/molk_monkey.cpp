@@ -20,7 +20,7 @@
 #include "console/formation_menu.h"
 #include "console/graph_windows.h"
 #include "console/main_window.h"
-#include "console/okna.h"
+#include "console/joined_windows.h"
 #include "console/platform.h"
 #include "console/qt_dialogs.h"
 #include "railway/load.h"

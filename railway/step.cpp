@@ -1,6 +1,6 @@
 #include "railway/step.h"
 
-#include "railway/stations/avto_dsp.h"
+#include "railway/stations/throat_tasks.h"
 #include "railway/stations/dispatcher.h"
 #include "railway/interlocking/indication.h"
 #include "railway/trains/movement.h"

@@ -8,7 +8,7 @@
 // simulated minutes an autosave comes every 1.2 s of real time.
 #include "graphs/form_gdp.h"
 #include "graphs/form_gid.h"
-#include "graphs/svyaz_grafikov.h"
+#include "graphs/graphs_connection.h"
 #include "railway/load.h"
 #include "railway/savefile/save.h"
 #include "railway/state/sim.h"

@@ -11,7 +11,7 @@
 #include "busy_ring.h"
 #include "graphs/form_gdp.h"
 #include "graphs/form_gid.h"
-#include "graphs/svyaz_grafikov.h"
+#include "graphs/graphs_connection.h"
 #include "railway/state/sim.h"
 #include "railway/step.h"
 

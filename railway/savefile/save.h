@@ -18,7 +18,7 @@
 // kill left.
 #include "railway/common/no_qt.h"
 
-#include "railway/common/otkaz_zapisi.h"
+#include "railway/common/write_failure.h"
 #include "railway/savefile/save_check.h"
 #include "railway/state/sim.h"
 

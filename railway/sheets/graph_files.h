@@ -6,7 +6,7 @@
 // at all.
 #include "railway/common/no_qt.h"
 
-#include "railway/common/otkaz_zapisi.h"
+#include "railway/common/write_failure.h"
 #include "railway/common/raster.h"
 
 #include <filesystem>

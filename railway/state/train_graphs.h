@@ -10,7 +10,7 @@
 #include "railway/common/no_qt.h"
 
 #include "railway/model/model.h"
-#include "railway/common/otkaz_zapisi.h"
+#include "railway/common/write_failure.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 #include "railway/stations/task_dialog.h"
 
 #include "railway/stations/automation.h"
-#include "railway/stations/avto_dsp.h"
+#include "railway/stations/throat_tasks.h"
 #include "railway/stations/dispatcher.h"
 #include "railway/state/messages.h"
 #include "railway/stations/reception_departure.h"

@@ -9,7 +9,7 @@
 #include "console/console_controls.h"
 #include "console/driver_order_dialog.h"
 #include "console/main_window.h"
-#include "console/okna.h"
+#include "console/joined_windows.h"
 #include "console/qt_dialogs.h"
 #include "console/reports_window.h"
 #include "console/task_dialog.h"

@@ -6,7 +6,7 @@
 #include "console/console_controls.h"
 #include "console/driver_order_dialog.h"
 #include "console/main_window.h"
-#include "console/okna.h"
+#include "console/joined_windows.h"
 #include "console_fixture.h"
 #include "railway/scheme/bmp4.h"
 #include "railway/load.h"

@@ -4,7 +4,7 @@
 // grave-accent key do not reach the main window.
 #include "console/console_controls.h"
 #include "console/main_window.h"
-#include "console/okna.h"
+#include "console/joined_windows.h"
 #include "console_fixture.h"
 #include "railway/scheme/bmp4.h"
 #include "railway/step.h"

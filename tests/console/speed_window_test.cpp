@@ -4,7 +4,7 @@
 // Esc, arrows and PgUp act instead of the main window's.
 #include "console/console_controls.h"
 #include "console/main_window.h"
-#include "console/okna.h"
+#include "console/joined_windows.h"
 #include "console_fixture.h"
 #include "railway/scheme/bmp4.h"
 #include "railway/step.h"

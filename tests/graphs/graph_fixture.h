@@ -5,9 +5,9 @@
 // them; and small readers of the pictures' palette indexes.
 #include "graphs/form_gdp.h"
 #include "graphs/form_gid.h"
-#include "graphs/holst_qt.h"
+#include "graphs/qt_canvas.h"
 #include "graphs/picture16.h"
-#include "graphs/svyaz_grafikov.h"
+#include "graphs/graphs_connection.h"
 #include "railway/state/sim.h"
 
 #include "temp_files.h"

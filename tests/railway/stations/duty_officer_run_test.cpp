@@ -3,7 +3,7 @@
 // reception task and sent off by a departure task once the dispatcher has
 // given the permission; a train is passed through Лангепас on both halves
 // of a pass-through task.
-#include "railway/stations/avto_dsp.h"
+#include "railway/stations/throat_tasks.h"
 #include "railway/interlocking/console_press.h"
 #include "railway/interlocking/indication.h"
 #include "railway/interlocking/interlocking.h"

@@ -3,7 +3,7 @@
 // waits (train, stop, permission, stretch) and what it tells the dispatcher.
 #include "railway/stations/reception_departure.h"
 
-#include "railway/stations/avto_dsp.h"
+#include "railway/stations/throat_tasks.h"
 #include "railway/interlocking/indication.h"
 #include "railway/section/topology.h"
 

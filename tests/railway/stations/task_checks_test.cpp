@@ -10,7 +10,7 @@
 // and 9 (3, odd, stretch 3).
 #include "railway/stations/task_checks.h"
 
-#include "railway/stations/avto_dsp.h"
+#include "railway/stations/throat_tasks.h"
 #include "railway/interlocking/indication.h"
 #include "railway/section/topology.h"
 

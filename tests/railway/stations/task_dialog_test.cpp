@@ -4,7 +4,7 @@
 // tasks.
 #include "railway/stations/task_dialog.h"
 
-#include "railway/stations/avto_dsp.h"
+#include "railway/stations/throat_tasks.h"
 #include "railway/interlocking/indication.h"
 #include "railway/stations/task_checks.h"
 #include "railway/section/track_names.h"

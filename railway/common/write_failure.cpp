@@ -1,4 +1,4 @@
-#include "railway/common/otkaz_zapisi.h"
+#include "railway/common/write_failure.h"
 
 #include <cerrno>
 

@@ -1,6 +1,6 @@
 // The station automation of the built-in section: the throat tasks carried
 // out with each throat's fixed sections, lamps and special-state bytes.
-#include "railway/stations/avto_dsp.h"
+#include "railway/stations/throat_tasks.h"
 
 #include "railway/stations/automation.h"
 #include "railway/interlocking/indication.h"

@@ -1,4 +1,4 @@
-#include "graphs/okno_grafika.h"
+#include "graphs/graph_window.h"
 
 #include "railway/common/rounding.h"
 

@@ -1,4 +1,4 @@
-#include "console/okna.h"
+#include "console/joined_windows.h"
 
 #include "console/console_controls.h"
 

@@ -3,7 +3,7 @@
 // the slot's throat in one automation step, under the slot's own rules
 // (Ульт-Ягун's exits kept from crossing, Нижневартовск-I's long tracks and
 // dead end, Сургут's entry).
-#include "railway/stations/avto_dsp.h"
+#include "railway/stations/throat_tasks.h"
 
 #include "railway/interlocking/indication.h"
 

@@ -1,4 +1,4 @@
-#include "graphs/holst_qt.h"
+#include "graphs/qt_canvas.h"
 
 #include "console/fonts.h"
 #include "graphs/picture16.h"
