@@ -1,6 +1,7 @@
 #include "console/formation_menu.h"
 
 #include "console/fonts.h"
+#include "railway/state/pace.h"
 
 #include <QMenu>
 #include <QPushButton>
@@ -92,10 +93,8 @@ int FormirovanieKonsoli::Stanz_Nazn(railway::Sim& sim) {
     dialog_.Tag = 0;
     dialog_.exec();
     if (shel) {
-        railway::SimClock& c = sim.Clock;
-        c.Tik_Baza = sim.S.ticks->Ticks();
-        c.Tik_Posl = c.Tik_Baza;
-        if (c.Running) form_.Timer1.start();
+        railway::DropOwedSteps(sim);
+        if (sim.Clock.Running) form_.Timer1.start();
     }
     return dialog_.Tag;
 }
