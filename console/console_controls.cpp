@@ -234,12 +234,12 @@ void TPult::DialogHidden(QWidget* dialog, bool wasActive) {
 // them meanwhile or the hidden one is shown again, they go to a shown graph
 // window, else to the main window.
 void TPult::HandKeysOn(QWidget* hidden) {
-    QTimer::singleShot(0, this, [this, hidden, back = QPointer<QWidget>(hidden)] {
+    QTimer::singleShot(0, this, [this, hidden = QPointer<QWidget>(hidden)] {
         if (QApplication::activeModalWidget()) return;
-        if (back && back->isVisible()) return;
+        if (hidden && hidden->isVisible()) return;
         if (QWidget* a = QApplication::activeWindow(); a && a->isVisible()) return;
         for (QWidget* w : {Form_GID, Form_GDP, Form_Speed})
-            if (w && w != hidden && w->isVisible()) {
+            if (w && w->isVisible()) {
                 w->activateWindow();
                 return;
             }
