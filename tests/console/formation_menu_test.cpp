@@ -166,10 +166,21 @@ TEST(FormationMenu, DestinationDialogAtSurgut) {
     bool purpe = false;
     p.VDialoge([&](TForm_Stanz_Nazn& d) {
         purpe = d.RadioButton[5]->isChecked();
+        p.ticks.now += 5000;  // the dispatcher takes five seconds to choose
         d.reject();
     });
     EXPECT_EQ(p.formir->Stanz_Nazn(p.sim), 0);
     EXPECT_TRUE(purpe);
+
+    // The steps go on from the dialog's close at their pace, making up none
+    // of the five seconds: in the next second, driven every 10 ms, ten steps.
+    ASSERT_TRUE(p.form->Timer1.isActive());
+    int shagov = 0;
+    for (int i = 0; i < 100; ++i) {
+        p.ticks.now += 10;
+        if (railway::Timer1Timer(p.sim) > 0) ++shagov;
+    }
+    EXPECT_EQ(shagov, 10) << "the time the dialog was open was made up";
 }
 
 }  // namespace
