@@ -60,18 +60,10 @@ private:
     std::array<std::uint8_t, 16> osob_;
 };
 
-int DneiVMesyace(int mesyac) {
-    switch (mesyac) {
-        case 4: case 6: case 9: case 11: return 30;
-        case 2: return 28;
-        default: return 31;
-    }
-}
-
 std::string Zagolovok(const Model& m, const std::array<std::uint8_t, 26>& z) {
     const std::size_t stanz = m.Stanz.Count() > 0 ? m.Stanz.Count() - 1 : 0;
     if (z[2] > 23 || z[3] > 59 || z[4] > 59 || z[5] > 9) return "header: the time of day";
-    if (z[7] > 12 || z[6] > DneiVMesyace(z[7] == 0 ? 1 : z[7])) return "header: the date";
+    if (z[7] > 12 || z[6] > DneyVMesyace(z[7] == 0 ? 1 : z[7])) return "header: the date";
     if (z[8] > stanz) return "header: the selected station";
     // A selection that runs out puts out its station's lamp: it needs one.
     if (z[9] > 0 && z[8] == 0) return "header: a selection time without a station";
