@@ -562,6 +562,15 @@ std::optional<std::string> Snimok(Sim& sim) {
     return bytes;
 }
 
+// The snapshot written to "Save.sav" after the rotation of the copies; a
+// write that goes through lets the file's next failure be said again.
+std::error_code ZapisatSaveSav(Sim& sim) {
+    const std::error_code ec =
+        ZapisatAtomarno(*sim.Sohr.Disk, PutFaila(sim, kFailSohr), sim.Sohr.Sohr_Potok, [&sim] { RotaciyaKopii(sim); });
+    if (!ec) ZapisUdalas(sim, kFailSohr);
+    return ec;
+}
+
 }  // namespace
 
 void Sohr_Sost(Sim& sim, bool to_disk) {
@@ -584,13 +593,10 @@ void Sohr_Sost(Sim& sim, bool to_disk) {
     }
     sim.Sohr.Sohr_Potok.swap(*bytes);
     if (!to_disk || !sim.Sohr.Disk) return;
-    const fs::path target = PutFaila(sim, kFailSohr);
-    if (const std::error_code ec =
-            ZapisatAtomarno(*sim.Sohr.Disk, target, sim.Sohr.Sohr_Potok, [&sim] { RotaciyaKopii(sim); })) {
+    if (const std::error_code ec = ZapisatSaveSav(sim)) {
         SkazatOtkaz(sim, {kFailSohr, TekstPrichiny(ec)}, OpisanieSohr(sim));
         return;
     }
-    ZapisUdalas(sim, kFailSohr);
     const std::vector<OtkazZapisi> otkazy = sim.S.graphs->Zapis_GID();
     if (otkazy.empty()) ZapisUdalas(sim, "GID.bmp");
     for (const OtkazZapisi& o : otkazy) SkazatOtkaz(sim, o, OstalsyaRisunok(sim, o.fail));
@@ -765,12 +771,8 @@ std::vector<OtkazZapisi> SohrPriZakritii(Sim& sim) {
     std::optional<std::string> bytes = Snimok(sim);
     if (!bytes) return {{kFailSohr, sim.Sohr.Ne_Pomeshaetsya}};
     sim.Sohr.Sohr_Potok.swap(*bytes);
-    if (sim.Sohr.Disk) {
-        if (const std::error_code ec = ZapisatAtomarno(*sim.Sohr.Disk, PutFaila(sim, kFailSohr), sim.Sohr.Sohr_Potok,
-                                                       [&sim] { RotaciyaKopii(sim); }))
-            return {{kFailSohr, TekstPrichiny(ec)}};
-        ZapisUdalas(sim, kFailSohr);
-    }
+    if (sim.Sohr.Disk)
+        if (const std::error_code ec = ZapisatSaveSav(sim)) return {{kFailSohr, TekstPrichiny(ec)}};
     std::vector<OtkazZapisi> otkazy = sim.S.graphs->Zapis_GID();
     for (OtkazZapisi& o : sim.S.graphs->Zapis_Pri_Zakritii(sim.M.Poezd.Count() > 0)) otkazy.push_back(std::move(o));
     return otkazy;
