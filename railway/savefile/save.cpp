@@ -389,6 +389,9 @@ void SohranitKopiyu(const fs::path& from, const fs::path& to) {
     }
 }
 
+// The folder of the save files and the pictures.
+fs::path Papka(const Sim& sim) { return sim.Sohr.Papka.empty() ? fs::path(".") : sim.Sohr.Papka; }
+
 void SinhronizirovatPapku(const fs::path& dir) {
     const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd < 0) return;
@@ -421,7 +424,7 @@ std::error_code RealDisk::Write(const fs::path& path, std::string_view bytes, bo
 }
 
 fs::path PutFaila(const Sim& sim, std::string_view name) {
-    const fs::path dir = sim.Sohr.Papka.empty() ? fs::path(".") : sim.Sohr.Papka;
+    const fs::path dir = Papka(sim);
     if (auto found = FindFileNoCase(dir, name)) return *found;
     return dir / fs::path(std::string(name));
 }
@@ -549,7 +552,7 @@ namespace {
 
 // What a failed picture leaves: the previous file, or none.
 std::string OstalsyaRisunok(const Sim& sim, const std::string& fail) {
-    const fs::path dir = sim.Sohr.Papka.empty() ? fs::path(".") : sim.Sohr.Papka;
+    const fs::path dir = Papka(sim);
     return FileExistsNoCase(dir, fail) ? "Файл " + fail + " остался от предыдущей записи."
                                        : "Файла " + fail + " нет: следующий запуск его не найдёт.";
 }
@@ -697,7 +700,7 @@ void NachatIzZagolovka(Sim& sim) {
     c.Koord_Graf_Skor = z[13] * 256 + z[14];
     sim.Nom_Prikaza = z[18];
     c.Uskorenie = 0;
-    const fs::path dir = sim.Sohr.Papka.empty() ? fs::path(".") : sim.Sohr.Papka;
+    const fs::path dir = Papka(sim);
     if (!FileExistsNoCase(dir, "Speed.bmp") || sim.M.Poezd.Count() == 0) c.Koord_Graf_Skor = c.Sek + 29;
     if (!FileExistsNoCase(dir, "GID.bmp")) {
         for (std::size_t i = 0; i < sim.M.Poezd.Count(); ++i) {
@@ -711,11 +714,11 @@ void NachatIzZagolovka(Sim& sim) {
 }
 
 bool EstSohr(const Sim& sim) {
-    return FileExistsNoCase(sim.Sohr.Papka.empty() ? fs::path(".") : sim.Sohr.Papka, kFailSohr);
+    return FileExistsNoCase(Papka(sim), kFailSohr);
 }
 
 void UdalitVremennye(const Sim& sim) {
-    const fs::path dir = sim.Sohr.Papka.empty() ? fs::path(".") : sim.Sohr.Papka;
+    const fs::path dir = Papka(sim);
     auto verh = [](std::string v) {
         for (char& c : v) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         return v;
@@ -739,7 +742,7 @@ void UdalitVremennye(const Sim& sim) {
 }
 
 bool VosstanovitSostoyanie(Sim& sim) {
-    const fs::path dir = sim.Sohr.Papka.empty() ? fs::path(".") : sim.Sohr.Papka;
+    const fs::path dir = Papka(sim);
     // A write cut off by the end of the program leaves its temporary file.
     UdalitVremennye(sim);
     if (EstSohr(sim)) {
