@@ -31,8 +31,6 @@ constexpr int kSverhLimita = 13;
 // (its acceleration is at most 127 cm/s^2).
 constexpr int kSkorostStarta = 13;
 
-std::string Chislo(long long v) { return std::to_string(v); }
-
 // Puts the saved switch positions and special states into the model for
 // the walks over the track, and the model's own back afterwards (field by
 // field: the records stay where they are).
@@ -79,18 +77,18 @@ std::string Bloki(const Model& m, const SohrBloki& b) {
     for (std::size_t i = 1; i < b.Strel.Count(); ++i) {
         const TRec_Strel& s = b.Strel.GetItem(static_cast<long long>(i));
         if (s.Polojenie > 1 || s.Zapros > 2 || s.Taimer > kTaimerStrelki || s.Faza > 9)
-            return "switch " + Chislo(static_cast<long long>(i));
+            return "switch " + std::to_string(i);
     }
     // Sost in bits 0-1, where 3 is no state.
     for (std::size_t i = 0; i < b.Sekziya.Count(); ++i) {
         const TRec_Sekziya& s = b.Sekziya.GetItem(static_cast<long long>(i));
-        if (s.Sost > 2) return "section " + Chislo(static_cast<long long>(i)) + ": its state";
+        if (s.Sost > 2) return "section " + std::to_string(i) + ": its state";
     }
     for (std::size_t i = 1; i < b.Pereg.Count(); ++i) {
         const TRec_Peregon& p = b.Pereg.GetItem(static_cast<long long>(i));
         if (p.Napr > 1 || p.Zapros_Napr > 2 || p.Taimer_Napr > kTaimerNapr || p.Faza_Napr > 9 ||
             p.Taimer_Zvonka > kTaimerZvonka || p.Faza_Zvonka > 9)
-            return "stretch " + Chislo(static_cast<long long>(i));
+            return "stretch " + std::to_string(i);
     }
     // A blink entry is off (0) or blinks (low half 1) back to a lamp state.
     for (std::uint8_t e : b.Mig_Sost)
@@ -100,14 +98,14 @@ std::string Bloki(const Model& m, const SohrBloki& b) {
         const TRec_Stanz& s = b.Stanz.GetItem(static_cast<long long>(i));
         if (s.Taimer_Razr_Ch > kTaimerRazresh || s.Taimer_Razr_N > kTaimerRazresh || s.Faza_Razr_Ch > 9 ||
             s.Faza_Razr_N > 9)
-            return "station " + Chislo(static_cast<long long>(i)) + ": a departure permission";
+            return "station " + std::to_string(i) + ": a departure permission";
     }
     // A task's track is one of the throat's station.
     for (std::size_t i = 0; i < b.Zadan_DSP.Count(); ++i) {
         const TRec_Zadan_DSP& z = b.Zadan_DSP.GetItem(static_cast<long long>(i));
-        if (z.Chetnost > 1 || z.Faza > 9) return "throat " + Chislo(static_cast<long long>(i));
+        if (z.Chetnost > 1 || z.Faza > 9) return "throat " + std::to_string(i);
         if (z.Put != 0 && Konv_Put_Sekz(m, z.Stanz, z.Put) == 0)
-            return "throat " + Chislo(static_cast<long long>(i)) + ": a track its station does not have";
+            return "throat " + std::to_string(i) + ": a track its station does not have";
     }
     // A switch group's byte is no track chosen (0) or a track of the
     // group's station, for every group the track records read.
@@ -118,7 +116,7 @@ std::string Bloki(const Model& m, const SohrBloki& b) {
             const std::uint8_t kod = b.Osob_Sost[sel - kSelGroup];
             const unsigned next = SlSekz(m, static_cast<unsigned>(s), k == kSlSelector0 ? kSlNext0 : kSlNext1);
             if (kod != 0 && Konv_Put_Sekz(m, Stanz_Put_Sekz(m, next, 1), kod) == 0)
-                return "special states: group " + Chislo(sel - kSelGroup);
+                return "special states: group " + std::to_string(sel - kSelGroup);
         }
     }
     // The built-in section: the two tracks of Ульт-Ягун (codes 1 to 8) that
@@ -212,7 +210,7 @@ std::string Poezda(Sim& sim, const SohrBloki& b, const std::vector<TRec_Poezd>& 
     std::set<unsigned> pod_poezdami;  // sections under a train of kinds 1 to 4
     for (std::size_t n = 0; n < poezda.size(); ++n) {
         const TRec_Poezd& t = poezda[n];
-        const std::string kto = "train record " + Chislo(static_cast<long long>(n)) + ": ";
+        const std::string kto = "train record " + std::to_string(n) + ": ";
         if (t.Vid > 6) return kto + "its kind";
         if (t.Napr > 1) return kto + "its direction";
         if (t.Faza > 9) return kto + "its phase";
@@ -273,7 +271,7 @@ std::string Poezda(Sim& sim, const SohrBloki& b, const std::vector<TRec_Poezd>& 
     for (std::size_t s = 1; s < b.Sekziya.Count(); ++s) {
         const bool zanyata = b.Sekziya.GetItem(static_cast<long long>(s)).Sost == 1;
         if (zanyata != (pod.count(static_cast<unsigned>(s)) != 0))
-            return "section " + Chislo(static_cast<long long>(s)) +
+            return "section " + std::to_string(s) +
                    (zanyata ? ": occupied with no train on it" : ": under a train but not occupied");
     }
     return {};
