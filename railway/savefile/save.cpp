@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <stdexcept>
 #include <system_error>
 #include <utility>
 
@@ -510,6 +511,11 @@ void RotaciyaKopii(Sim& sim) {
     }
 }
 
+namespace {
+
+// Why the state cannot be saved: more than 255 train records, set routes
+// or pending commands, which the header's counts cannot hold ("" when it
+// fits).
 std::string NePomeshaetsya(const Sim& sim) {
     const Model& m = sim.M;
     std::string r;
@@ -524,6 +530,8 @@ std::string NePomeshaetsya(const Sim& sim) {
     return "в файле сохранения помещается не больше 255 поездов, установленных маршрутов и команд, а сейчас " + r;
 }
 
+// What stays of the saved state on the disk, for the boxes: "Save.sav" of
+// which simulated time and date, or that there is none.
 std::string OpisanieSohr(const Sim& sim) {
     if (!EstSohr(sim)) return "Сохранённого состояния нет: следующий запуск начнётся заново.";
     std::string gde = "от предыдущего сохранения";
@@ -536,6 +544,8 @@ std::string OpisanieSohr(const Sim& sim) {
     }
     return "Файл Save.sav остался " + gde + ".";
 }
+
+}  // namespace
 
 bool SkazatOtkaz(Sim& sim, const OtkazZapisi& o, const std::string& posledstvie) {
     if (!sim.Sohr.Otkaz_Skazan.insert(o.fail).second) return false;

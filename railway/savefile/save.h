@@ -27,7 +27,6 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -103,14 +102,6 @@ std::optional<std::string> SostavitSohr(Sim& sim);
 // cannot be written reaches the failure handler (SkazatOtkaz), once until
 // a write of it succeeds again.
 void Sohr_Sost(Sim& sim, bool to_disk);
-
-// Why the state cannot be saved: more than 255 train records, set routes
-// or pending commands, which the header's counts cannot hold ("" when it
-// fits).
-std::string NePomeshaetsya(const Sim& sim);
-// What stays of the saved state on the disk, for the boxes: "Save.sav" of
-// which simulated time and date, or that there is none.
-std::string OpisanieSohr(const Sim& sim);
 
 // A file of the run that could not be written: shown by the failure
 // handler with its reason and what it leaves (posledstvie), unless its
