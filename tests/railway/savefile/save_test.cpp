@@ -720,13 +720,17 @@ TEST(SaveFile, EachFieldIsCheckedAgainstTheSection) {
         if (c.refused) {
             EXPECT_NE(r.result, RezultatChteniya::Ok);
             EXPECT_EQ(r.dialogs.shown.size(), 1u);
-            if (!r.dialogs.shown.empty()) EXPECT_EQ(r.dialogs.shown[0].text, kTekstNevernFormat);
+            if (!r.dialogs.shown.empty()) {
+                EXPECT_EQ(r.dialogs.shown[0].text, kTekstNevernFormat);
+            }
             EXPECT_EQ(Read(r.dir / "Save.sav"), bad);
             EXPECT_EQ(r.sim.M.Poezd.Count(), 0u);
             continue;
         }
         EXPECT_EQ(r.result, RezultatChteniya::Ok);
-        if (r.result == RezultatChteniya::Ok) EXPECT_EQ(MinutaOt(r.sim, r.dialogs), "");
+        if (r.result == RezultatChteniya::Ok) {
+            EXPECT_EQ(MinutaOt(r.sim, r.dialogs), "");
+        }
     }
     Restored r(LoadTest, good, "fields_good");
     ASSERT_EQ(r.result, RezultatChteniya::Ok);
@@ -750,7 +754,9 @@ TEST(SaveFile, ATrainRecordedTwiceIsRefused) {
         bad[16 + 16] = static_cast<char>(bad[16 + 16] + 1);
         Restored r(LoadTest, bad, "twice_r");
         EXPECT_EQ(r.result == RezultatChteniya::Ok, vid == 6);
-        if (r.result == RezultatChteniya::Ok) EXPECT_EQ(MinutaOt(r.sim, r.dialogs), "");
+        if (r.result == RezultatChteniya::Ok) {
+            EXPECT_EQ(MinutaOt(r.sim, r.dialogs), "");
+        }
     }
 }
 
