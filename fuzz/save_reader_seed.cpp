@@ -31,22 +31,31 @@ bool Write(const std::filesystem::path& p, Sim& sim) {
     return b && Write(p, *b);
 }
 
+// The place in block 12 of the first train on the line (kinds 1 to 5)
+// among the records a save holds; -1 when none is on the line.
+long PervyiNaLinii(const Sim& sim) {
+    long mesto = 0;
+    for (std::size_t i = 0; i < sim.M.Poezd.Count(); ++i) {
+        const int vid = sim.M.Poezd.GetItem(static_cast<long long>(i)).Vid;
+        if (vid == kVidUdalen) continue;  // not saved
+        if (vid >= 1 && vid <= 5) return mesto;
+        ++mesto;
+    }
+    return -1;
+}
+
 // The save with its first train on the line at direction 251, position
 // 80000000h and speed 11776; empty when it has none on the line.
 std::string Povrejdennyi(Sim& sim) {
     auto b = SostavitSohr(sim);
-    if (!b) return {};
-    std::size_t zapis = b->find("--------------12") + 16;
-    for (std::size_t i = 0; i < sim.M.Poezd.Count(); ++i, zapis += 80) {
-        const int vid = sim.M.Poezd.GetItem(static_cast<long long>(i)).Vid;
-        if (vid < 1 || vid > 5) continue;
-        std::string& s = *b;
-        s[zapis + 1] = static_cast<char>(251);
-        s.replace(zapis + 32, 4, std::string("\x80\x00\x00\x00", 4));
-        s.replace(zapis + 36, 2, std::string("\x2E\x00", 2));
-        return s;
-    }
-    return {};
+    const long mesto = PervyiNaLinii(sim);
+    if (!b || mesto < 0) return {};
+    std::string& s = *b;
+    const std::size_t zapis = s.find("--------------12") + 16 + 80 * static_cast<std::size_t>(mesto);
+    s[zapis + 1] = static_cast<char>(251);
+    s.replace(zapis + 32, 4, std::string("\x80\x00\x00\x00", 4));
+    s.replace(zapis + 36, 2, std::string("\x2E\x00", 2));
+    return s;
 }
 
 }  // namespace
@@ -69,20 +78,15 @@ int main(int argc, char** argv) {
     StartClock(sim);
     for (int i = 0; i < 10; ++i) Takt(sim);
     bool ok = Write(out / "builtin_start.sav", sim);
-    for (long i = 0; i < 2L * 3600 * 10; ++i) Takt(sim);
-    testing::MarshrutyDlyaSohraneniya(sim);
-    ok = Write(out / "builtin_two_hours.sav", sim) && ok;
-    auto na_linii = [&sim] {
-        for (std::size_t i = 0; i < sim.M.Poezd.Count(); ++i) {
-            const int vid = sim.M.Poezd.GetItem(static_cast<long long>(i)).Vid;
-            if (vid >= 1 && vid <= 5) return true;
-        }
-        return false;
-    };
-    for (long i = 0; i < 24L * 3600 * 10 && !na_linii(); ++i) Takt(sim);
+    // On until the first train has come onto the line, then on to two hours.
+    long takty = 0;
+    for (; takty < 2L * 3600 * 10 && PervyiNaLinii(sim) < 0; ++takty) Takt(sim);
     ok = Write(out / "builtin_train_on_line.sav", sim) && ok;
     const std::string damaged = Povrejdennyi(sim);
     ok = !damaged.empty() && Write(out / "builtin_train_overflow.sav", damaged) && ok;
+    for (; takty < 2L * 3600 * 10; ++takty) Takt(sim);
+    testing::MarshrutyDlyaSohraneniya(sim);
+    ok = Write(out / "builtin_two_hours.sav", sim) && ok;
     if (!ok) std::fprintf(stderr, "save_reader_seed: the seeds could not be written to %s\n", argv[2]);
     return ok ? 0 : 1;
 }
