@@ -286,10 +286,7 @@ void NaLiniyu(Sim& sim, TRec_Poezd* poezd, int vid, int napr, const Parametri& p
     t->Nomer = Slovo(nomer);
     t->Polog = m.polog;
     t->Stoyanka = 0;
-    t->Zapas_Par = Bait(sim.Random(18) + 5);
-    t->Ogr_Par = t->Zapas_Par;
-    t->Zaderjka = Bait(sim.Random(20) + 10);
-    Ust_Dinamiku(sim, *t, 2);
+    Novyi_Mashinist(sim, *t);
     t->Tip = Bait(par.tip);
     t->St_Otpr = Bait(st_otpr);
     t->St_Nazn = Bait(st_nazn);

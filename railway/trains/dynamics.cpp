@@ -68,6 +68,13 @@ std::uint8_t Ust_Dinamiku(TRec_Poezd& p, int mode, IRandom& rnd) {
     return p.Vid;
 }
 
+void Novyi_Mashinist(Sim& sim, TRec_Poezd& t) {
+    t.Zapas_Par = Bait(sim.Random(18) + 5);
+    t.Ogr_Par = t.Zapas_Par;
+    t.Zaderjka = Bait(sim.Random(20) + 10);
+    Ust_Dinamiku(sim, t, 2);
+}
+
 int Vich_Zapas_Skor(int zapas_par, int limit) {
     if (limit <= 10) return 0;
     const double x = std::clamp(limit / 250.0 + 0.15, 0.2, 1.0);

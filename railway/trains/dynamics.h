@@ -38,6 +38,12 @@ constexpr bool EtoManevr(int vid) { return vid == 5; }
 std::uint8_t Ust_Dinamiku(TRec_Poezd& p, int mode, IRandom& rnd);
 inline std::uint8_t Ust_Dinamiku(Sim& sim, TRec_Poezd& p, int mode) { return Ust_Dinamiku(p, mode, *sim.S.random); }
 
+// The driver of a train that comes into being standing or entering (train
+// formation, a locomotive coupled onto cars): Zapas_Par and Ogr_Par one
+// value Random(18) + 5, the start delay Zaderjka Random(20) + 10 s, then the
+// dynamics of mode 2, drawn in that order.  Vid and Ves must be set.
+void Novyi_Mashinist(Sim& sim, TRec_Poezd& t);
+
 // The driver's margin below a limit (dm/s) for a margin parameter
 // Zapas_Par: 0 for limits up to 10 dm/s, else Zapas_Par x (limit/250 +
 // 0.15, kept within 0.2 .. 1.0), rounded, as a byte.

@@ -142,10 +142,7 @@ TRec_Poezd* Scepka(Sim& sim, TRec_Poezd& vagony, TRec_Poezd& lokomotiv, int nome
     t.Skor_Max = 222;
     t.Faza = e.Faza;
     t.Rejim = 2;
-    t.Zapas_Par = static_cast<std::uint8_t>(sim.Random(18) + 5);
-    t.Ogr_Par = t.Zapas_Par;
-    t.Zaderjka = static_cast<std::uint8_t>(sim.Random(20) + 10);
-    Ust_Dinamiku(t, 2, *sim.S.random);
+    Novyi_Mashinist(sim, t);
 
     // The engine's band goes while it is still an engine; both records leave
     // the list (the later one first, so that the other keeps its index).
