@@ -75,31 +75,6 @@ inline bool EstVstroennyi(const Sim& sim) {
            m.Lamp.Count() > 644 && m.Zadan_DSP.Count() >= 12;
 }
 
-// A question of a station's duty officer is on the screen while one of
-// these lives: the station's busy count `Zanyat_DSP` (not saved) counts the
-// open boxes, which nest when steps run under a box.  A state that means
-// "asked, waiting for the answer" found while the count is 0 belongs to a
-// run restored from a save made under the box: nobody is asked any more,
-// and the question must be put again.
-class VoprosNaEkrane {
-public:
-    VoprosNaEkrane(Sim& sim, int stanz)
-        : st_(sim.M.Stanz.Has(stanz) && stanz > 0 ? &sim.M.Stanz.GetItem(stanz) : nullptr) {
-        if (st_) ++st_->Zanyat_DSP;
-    }
-    ~VoprosNaEkrane() {
-        if (st_ && st_->Zanyat_DSP > 0) --st_->Zanyat_DSP;
-    }
-    VoprosNaEkrane(const VoprosNaEkrane&) = delete;
-    VoprosNaEkrane& operator=(const VoprosNaEkrane&) = delete;
-    static bool Est(const Sim& sim, int stanz) {
-        return sim.M.Stanz.Has(stanz) && stanz > 0 && sim.M.Stanz.GetItem(stanz).Zanyat_DSP != 0;
-    }
-
-private:
-    TRec_Stanz* st_;
-};
-
 // Freight cars of 140 dm, to the nearest whole number (halves to even).
 int Vagonov(int dlina);
 

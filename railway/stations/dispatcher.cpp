@@ -69,10 +69,10 @@ Ishod DokladIliVopros(Sim& sim, TRec_Poezd& t, int st, int tr) {
     int h = 0;
     if (sim.M.Tip_Uchastka() == 1 && st == 7 && napr == 0) h = t.St_Nazn < 7 ? 6 : 12;
 
-    TRec_Stanz& stanz = sim.M.Stanz.GetItem(st);
     const int vid = t.Dokl_Vid;
     if (Vsp_Zadan_DSP_otpr(sim, st, napr, h, kRejimProverka, tr)) {
-        stanz.Zanyat_DSP = 1;
+        // The officer is busy until the answer is dealt with.
+        VoprosNaEkrane zanyat(sim, st);
         bool sprosil = false;
         bool da = false;
         if (vid == 3) {
@@ -91,7 +91,6 @@ Ishod DokladIliVopros(Sim& sim, TRec_Poezd& t, int st, int tr) {
         // report state is the movement's now.
         if (sprosil && !NaSvoemPuti(sim, t, st, tr)) {
             if (t.Dokl_Vid == vid) t.Dokl_Vid = 0;
-            stanz.Zanyat_DSP = 0;
             return Ishod::KonecShaga;
         }
         if (da) {
@@ -107,12 +106,10 @@ Ishod DokladIliVopros(Sim& sim, TRec_Poezd& t, int st, int tr) {
                 Vsp_Zadan_DSP_otpr(sim, st, napr, h, kRejimZapis, tr);
                 t.Dokl_Vid = 4;
             }
-            stanz.Zanyat_DSP = 0;
             return Ishod::KonecShaga;
         }
         t.Dokl_Vid = 6;
         t.Dokl_Taimer = Bait(sim.Random(60) + 60);
-        stanz.Zanyat_DSP = 0;
         return sprosil ? Ishod::KonecShaga : Ishod::Dalshe;
     }
 
@@ -121,9 +118,8 @@ Ishod DokladIliVopros(Sim& sim, TRec_Poezd& t, int st, int tr) {
     t.Dokl_Vid = 5;
     t.Dokl_Taimer = Bait(sim.Random(60) + 60);
     if (vid == 3) {
-        stanz.Zanyat_DSP = 1;
+        VoprosNaEkrane zanyat(sim, st);
         Soobsh_Disp(sim, ", " + nomer + "-й к отправлению готов.", st + kIstochnikDSP, kDialogInfo, kZvukSoobsh);
-        stanz.Zanyat_DSP = 0;
     }
     return Ishod::KonecShaga;
 }
@@ -132,7 +128,7 @@ Ishod DokladIliVopros(Sim& sim, TRec_Poezd& t, int st, int tr) {
 Ishod SekundaDoklada(Sim& sim, TRec_Poezd& t) {
     const int st = Stanz_Put_Sekz(sim, t.Sekz_Gol, 1);
     const int tr = Stanz_Put_Sekz(sim, t.Sekz_Gol, 0);
-    const bool stanz_svobodna = st == 0 || !sim.M.Stanz.Has(st) || sim.M.Stanz.GetItem(st).Zanyat_DSP == 0;
+    const bool stanz_svobodna = !VoprosNaEkrane::Est(sim, st);
 
     // A departure question has its countdown at 0 while its box is open,
     // and the station is busy meanwhile.  Found so at a station that is not
