@@ -18,7 +18,7 @@ namespace railway {
 
 // What formation asks of the rest of the program.  The defaults:
 // - Vibor_Puti and Prov_Zator_Ingu: the built-in section's own track choice
-//   and jam check (railway/stations/automation.h);
+//   and jam check (railway/traffic/station_tracks.h);
 // - Stanz_Nazn (the destination dialog of the formation menu): 0, i.e. the
 //   dialog is cancelled and no train is formed;
 class IFormirovanie {
