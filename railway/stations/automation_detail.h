@@ -66,6 +66,9 @@ inline bool VseSvobodny(const Sim& sim, std::initializer_list<int> sekcii) {
     return true;
 }
 
+// The train is served in this tenth of the second (its phase).
+inline bool EgoFaza(const Sim& sim, const TRec_Poezd& t) { return t.Faza == sim.Clock.Desyat_Sek; }
+
 // The loaded layout holds what the built-in section's rules name (sections
 // up to 381, stretches up to 13, switches up to 26, lamps up to 644, the
 // twelve throat slots): without it, data set 1's automation does nothing.

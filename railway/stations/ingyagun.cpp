@@ -42,8 +42,6 @@ constexpr std::uint8_t kJdet = 13;     // waiting to ask
 constexpr std::uint8_t kOtpravka = 14; // sending through or out
 constexpr std::uint8_t kOtkaz = 16;    // refused, waiting
 
-bool EgoFaza(const Sim& sim, const TRec_Poezd& t) { return t.Faza == sim.Clock.Desyat_Sek; }
-
 // The record is still a train with its head on the section (steps may
 // have run under a box).
 bool NaMeste(Sim& sim, const TRec_Poezd* t, int s) { return t && Dvijetsya(t->Vid) && PoezdNa(sim, s) == t; }

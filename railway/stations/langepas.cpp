@@ -33,8 +33,6 @@ constexpr int kNaznachenie = 1;       // where the empty train goes
 constexpr std::uint8_t kPorojnii = 1; // consist kind: empty
 constexpr int kZazor = 20;            // dm the engine stops short of the cars
 
-bool EgoFaza(const Sim& sim, const TRec_Poezd& t) { return t.Faza == sim.Clock.Desyat_Sek; }
-
 bool NaPutiStancii(const Sim& sim, unsigned s) { return Stanz_Put_Sekz(sim, s, 1) == kStanciya; }
 
 // No record of the list but r has its head or tail on section s.
