@@ -7,6 +7,7 @@
 #include "railway/section/track_names.h"
 #include "railway/model/train_kind.h"
 #include "railway/trains/turnaround.h"
+#include "railway/stations/task_checks.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -170,13 +171,9 @@ bool VyhodEst(const Model& m, const TRec_Poezd& t) {
     if (t.Vid < 1 || t.Vid > 4 || t.Skor != 0) return true;
     const int st = Stanz_Put_Sekz(m, t.Sekz_Gol, 1);
     if (st <= 0 || !m.Stanz.Has(st) || m.Stanz.GetItem(st).Est_DSP == 0 || st == t.St_Nazn) return true;
-    const bool vstroennyi = m.Tip_Uchastka() == 1;
-    if (vstroennyi && st == 12 && t.Nomer % 2 == 1) return true;
-    // Ульт-Ягун's even throat: the main line or the branch, by destination.
-    const int pereg = vstroennyi && st == 7 && t.Napr == 0 ? (t.St_Nazn < 7 ? 6 : 12) : 0;
-    for (const TRec_Zadan_DSP& z : m.Zadan_DSP)
-        if (z.Stanz == st && z.Napr == t.Napr && (pereg == 0 || z.Pereg == pereg)) return z.Pereg != 0;
-    return false;
+    if (m.Tip_Uchastka() == 1 && st == 12 && t.Nomer % 2 == 1) return true;
+    const TRec_Zadan_DSP* z = GorlOtpravleniya(m, st, t.Napr, PeregOtpravleniya(m, st, t.Napr, t.St_Nazn));
+    return z && z->Pereg != 0;
 }
 
 // The farthest a head can be from kilometre zero: the farthest stopping

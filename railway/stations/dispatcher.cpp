@@ -66,8 +66,7 @@ Ishod DokladIliVopros(Sim& sim, TRec_Poezd& t, int st, int tr) {
         t.Dokl_Vid = 4;
         return Ishod::KonecShaga;
     }
-    int h = 0;
-    if (sim.M.Tip_Uchastka() == 1 && st == 7 && napr == 0) h = t.St_Nazn < 7 ? 6 : 12;
+    const int h = PeregOtpravleniya(sim.M, st, napr, t.St_Nazn);
 
     const int vid = t.Dokl_Vid;
     if (Vsp_Zadan_DSP_otpr(sim, st, napr, h, kRejimProverka, tr)) {

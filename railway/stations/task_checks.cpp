@@ -223,14 +223,23 @@ void ObnovitSpisokZadanii(Sim& sim) {
     if (sim.ZadanDSP) sim.ZadanDSP->Obnovit();
 }
 
+int PeregOtpravleniya(const Model& m, int stanz, int napr, int st_nazn) {
+    if (m.Tip_Uchastka() == 1 && stanz == 7 && napr == 0) return st_nazn < 7 ? 6 : 12;
+    return 0;
+}
+
+const TRec_Zadan_DSP* GorlOtpravleniya(const Model& m, int stanz, int napr, int pereg) {
+    for (const TRec_Zadan_DSP& z : m.Zadan_DSP)
+        if (z.Stanz == stanz && z.Napr == napr && (pereg == 0 || z.Pereg == pereg)) return &z;
+    return nullptr;
+}
+
+TRec_Zadan_DSP* GorlOtpravleniya(Model& m, int stanz, int napr, int pereg) {
+    return const_cast<TRec_Zadan_DSP*>(GorlOtpravleniya(static_cast<const Model&>(m), stanz, napr, pereg));
+}
+
 bool Vsp_Zadan_DSP_otpr(Sim& sim, int stanz, int napr, int pereg, int rejim, int put, std::string* otkaz) {
-    TRec_Zadan_DSP* zp = nullptr;
-    for (TRec_Zadan_DSP& z : sim.M.Zadan_DSP) {
-        if (z.Stanz == stanz && z.Napr == napr && (pereg == 0 || z.Pereg == pereg)) {
-            zp = &z;
-            break;
-        }
-    }
+    TRec_Zadan_DSP* zp = GorlOtpravleniya(sim.M, stanz, napr, pereg);
     if (!zp) {
         PauseAndShowError(sim, "Vsp_Zadan_DSP_otpr - ошибка поиска индекса", "Программная ошибка");
         return false;

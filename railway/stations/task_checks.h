@@ -31,6 +31,18 @@ inline constexpr int kRejimDialog = 0;    // every check, with messages
 inline constexpr int kRejimProverka = 1;  // silent: the task, the stretch and the branch's jam; nothing stored
 inline constexpr int kRejimZapis = 2;     // store without checks, silently
 
+// The stretch a train standing at station stanz in direction napr leaves
+// over, as its officer asks about it: 0 (the station's first throat of that
+// direction) but for the built-in section's Ульт-Ягун, whose even throats
+// lead onto the main line (stretch 6, for stations before it) or the
+// branch (stretch 12).
+int PeregOtpravleniya(const Model& m, int stanz, int napr, int st_nazn);
+
+// The throat record of a departure from station stanz in direction napr
+// over stretch pereg (0: the first of that direction), or null.
+const TRec_Zadan_DSP* GorlOtpravleniya(const Model& m, int stanz, int napr, int pereg);
+TRec_Zadan_DSP* GorlOtpravleniya(Model& m, int stanz, int napr, int pereg);
+
 // A departure from track put of station stanz in direction napr over the
 // stretch pereg (0: the station's first throat of that direction).  In mode
 // 0 put is the dialog's checked track, and the departure is the dialog's
